@@ -1,6 +1,9 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include "classlib/forms/application.h"
 #include <QFile>
@@ -34,6 +37,37 @@ void InitApplication(QApplication* app)
 }
 
 void FinishApplication() { TApplication::Finalize(); }
+
+int WaitCeilingMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TV_TEST_WAIT_CEILING_MS", &ok);
+    return ok && ms > 0 ? ms : 60000;
+}
+
+bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceilingMs)
+{
+    QDeadlineTimer deadline(ceilingMs);
+    for (;;) {
+        if (ready())
+            return true;
+        if (deadline.hasExpired())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qSleep(1);
+    }
+    if (ready())
+        return true;
+    ADD_FAILURE() << "gave up after " << ceilingMs << " ms waiting for: " << state.toStdString();
+    return false;
+}
+
+void RunEventsFor(int ms, const char* why)
+{
+    Q_UNUSED(why);
+    QTest::qWait(ms);
+}
 
 QString TestDataDir() { return QStringLiteral(TV_TESTDATA_DIR); }
 QString BinDir() { return QStringLiteral(TV_BIN_DIR); }

@@ -7,8 +7,20 @@ class QApplication;
 class QWidget;
 #include <QPoint>
 #include <Qt>
+#include <functional>
 
 namespace TestSupport {
+// How long a test waits for a state before it gives up: long enough for a
+// sanitizer build on a machine at full load (TV_TEST_WAIT_CEILING_MS overrides).
+int WaitCeilingMs();
+// Lets events run until ready() holds and returns true. A machine that is slow
+// only makes this slower; when the ceiling passes first the test fails with a
+// message naming the state waited for, and false is returned.
+bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceilingMs = WaitCeilingMs());
+// Lets events run for a while, for the few tests that show that something does
+// NOT happen within a time (an idle window that paints nothing); why says so.
+void RunEventsFor(int ms, const char* why);
+
 // Called by the test entry around the whole run.
 void InitApplication(QApplication* app);
 void FinishApplication();
