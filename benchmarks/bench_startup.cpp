@@ -1,111 +1,51 @@
 // bench-layer: tv_designer
-// Cold start of the program headless, until the main window is shown and its
-// show handler is done: with an empty project and with a real design (the
-// reference design of the printing test, saved as a project) named on the
-// command line. Beside the time, the CPU the process spent to get there (all
-// its threads) and its peak memory, against a bare Qt window started the same
-// way in the same run. Prints each run and the medians.
-#include "../tests/e2e/reference_design.h"
-
+// Cold start of the program until the main window is shown and its show
+// handler is done: with an empty project, with a real design (the reference
+// design of the printing test, saved as a project) named on the command line,
+// and with the empty project and skinning switched off. Each start is measured
+// alone: its wall time, the CPU of all its threads (its own rusage) and its
+// peak memory (VmHWM at the mark), against a bare Qt window started the same
+// way in the same run, offscreen and on an X server of the benchmark's own
+// (Xvfb, when there is one). Given an earlier build of the program, it is
+// started in turn with this one, so both are measured under the same load.
+// Usage: bench_startup [RUNS] [EARLIER_PROGRAM]   (default 9 runs)
 #include "classlib/forms/application.h"
-#include "classlib/forms/message_box.h"
 #include "median.h"
+#include "program_runs.h"
+#include "reference_project.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <poll.h>
-#include <spawn.h>
-#include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include <iterator>
+#include <map>
+#include <tuple>
 
 namespace {
 struct TStart {
-    double Ms = -1;    // wall time to ready
-    double CpuMs = 0;  // user and system time of all the process's threads
-    double PeakMb = 0; // peak resident memory
+    double Ms = -1;   // wall time to ready
+    double CpuMs = 0; // user and system time of all the process's threads
+    double PeakMb = 0;
 };
 
-// Starts the program, waits until its trace says ready (and, when named, the
-// file is open), then ends it at once and takes its resource use.
-TStart Measure(const QString& program, const QStringList& args, const QString& work, const QString& config,
-               const QByteArray& readyLine, const QString& file)
+TStart Measure(const QString& program, const QStringList& args, const QString& work, const QString& display,
+               const QString& home, const QByteArray& readyLine, const QString& file)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TESSAVIK_TRACE", "1");
-    env.insert("XDG_CONFIG_HOME", config);
-    std::vector<std::string> envStrings, argStrings{program.toStdString()};
-    for (const QString& kv : env.toStringList())
-        envStrings.push_back(kv.toStdString());
-    for (const QString& a : args)
-        argStrings.push_back(a.toStdString());
-    std::vector<char*> envp, argv;
-    for (std::string& e : envStrings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    for (std::string& a : argStrings)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string dir = work.toStdString();
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
+    TProgramRun run(program, args, work, ProgramEnvironment(display, home));
     TStart out;
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        return out;
-    }
-    QByteArray err;
-    const QByteArray name = QFileInfo(file).fileName().toUtf8();
-    while (t.elapsed() < 60000) {
-        pollfd p{pipeFds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        err.append(buffer, n);
-        // The caption names the file once it is open: a box about a file
-        // that could not be read would keep the window untitled.
-        if (err.contains(readyLine) && (name.isEmpty() || err.contains(name))) {
-            out.Ms = t.nsecsElapsed() / 1e6;
-            break;
-        }
-    }
-    kill(pid, SIGKILL);
-    close(pipeFds[0]);
-    rusage use{};
-    int status = 0;
-    while (wait4(pid, &status, 0, &use) < 0 && errno == EINTR) {
-    }
-    out.CpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
-    out.PeakMb = use.ru_maxrss / 1024.0;
+    // The caption names the file once it is open: a box about a file that
+    // could not be read would keep the window untitled.
+    QList<QByteArray> lines{readyLine};
+    if (!file.isEmpty())
+        lines << QFileInfo(file).fileName().toUtf8();
+    out.Ms = run.WaitForTrace(lines);
+    out.PeakMb = PeakMemoryMb(run.Pid());
+    out.CpuMs = run.End();
     if (out.Ms < 0)
-        std::fprintf(stderr, "%s not ready\n%s\n", qPrintable(program), err.constData());
+        std::fprintf(stderr, "%s not ready\n%s\n", qPrintable(program), run.Trace().constData());
     return out;
 }
 
@@ -118,74 +58,98 @@ struct TSeries {
         Peak.push_back(s.PeakMb);
     }
 };
+
+// The median of the ratios of paired runs.
+double PairedRatio(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        r.push_back(b[i] > 0 ? a[i] / b[i] : 0);
+    return r.empty() ? 0 : Median(r);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config, work;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QTemporaryDir home, homeOff, work;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     QApplication app(argc, argv);
     TApplication::InitializeExisting();
-    const QString program = QCoreApplication::applicationDirPath() + "/../bin/tessavik";
     const int runs = argc > 1 ? QString(argv[1]).toInt() : 9;
+    struct TProgram {
+        QString Name, Path;
+    };
+    std::vector<TProgram> programs{{"this", QCoreApplication::applicationDirPath() + "/../bin/tessavik"}};
+    if (argc > 2)
+        programs.push_back({"earlier", QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath()});
 
     const QString empty = work.path() + "/empty.tvk";
     QFile(empty).open(QIODevice::WriteOnly);
     const QString design = work.path() + "/design.tvk";
-    {
-        SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
-        TFrmMain main(nullptr);
-        main.DoCreate();
-        main.SetStartFile(QStringLiteral("-"));
-        main.Show();
-        BuildReferenceDesign(&main);
-        main.UlozSoubor(design);
-        main.Hide();
-        SetMessageBoxHook(nullptr);
-    }
-    const QString bare = QCoreApplication::applicationDirPath() + "/bare_qt_window";
-    TSeries bareRuns;
-    for (int i = 0; i < runs; ++i) {
-        const TStart s = Measure(bare, {}, work.path(), config.path(), "ready bare", QString());
-        if (s.Ms < 0)
-            return 1;
-        bareRuns.Add(s);
-        std::printf("bare Qt window run %d: %.1f ms, CPU %.1f ms, peak %.1f MB\n", i + 1, s.Ms, s.CpuMs, s.PeakMb);
-    }
-    const double bareCpu = Median(bareRuns.Cpu), barePeak = Median(bareRuns.Peak);
-    std::printf("median bare Qt window: %.1f ms, CPU %.1f ms, peak %.1f MB (%d runs)\n", Median(bareRuns.Ms), bareCpu,
-                barePeak, runs);
-    // Also with skinning switched off in the settings.
-    QTemporaryDir configOff;
-    QDir().mkpath(configOff.path() + "/tessavik");
-    QFile settings(configOff.path() + "/tessavik/velkaro3.ini");
+    WriteReferenceProject(design);
+    // Skinning switched off in the settings of the second home.
+    QDir().mkpath(homeOff.path() + "/config/tessavik");
+    QFile settings(homeOff.path() + "/config/tessavik/velkaro3.ini");
     if (!settings.open(QIODevice::WriteOnly) || settings.write("[Setting]\r\nSkinEnabled=0\r\n") <= 0)
         return 1;
     settings.close();
+
+    const TXServer x;
+    std::vector<QString> displays{QString()};
+    if (!x.Display().isEmpty())
+        displays.push_back(x.Display());
+    else
+        std::printf("no Xvfb: offscreen only\n");
+    const QString bare = QCoreApplication::applicationDirPath() + "/bare_qt_window";
     struct TCase {
-        QString File, Config, Name;
+        QString File, Home, Name;
     };
-    const TCase cases[] = {{empty, config.path(), QFileInfo(empty).fileName()},
-                           {design, config.path(), QFileInfo(design).fileName()},
-                           {empty, configOff.path(), QFileInfo(empty).fileName() + " without skin"}};
-    for (const TCase& c : cases) {
-        const QString& file = c.File;
-        TSeries series;
-        for (int i = 0; i < runs; ++i) {
-            const TStart s = Measure(program, {file}, work.path(), c.Config, "ready FrmMain", file);
-            if (s.Ms < 0)
-                return 1;
-            series.Add(s);
-            std::printf("%s run %d: %.1f ms, CPU %.1f ms, peak %.1f MB\n", qPrintable(c.Name), i + 1, s.Ms, s.CpuMs,
-                        s.PeakMb);
-        }
-        const double cpu = Median(series.Cpu), peak = Median(series.Peak);
-        std::printf("median cold start to the main window ready with %s: %.1f ms, CPU %.1f ms (%.2fx the bare window), "
-                    "peak %.1f MB (%.2fx) (%d runs)\n",
-                    qPrintable(c.Name), Median(series.Ms), cpu, cpu / bareCpu, peak,
-                    peak / barePeak, runs);
+    const TCase cases[] = {{QString(), home.path(), "bare Qt window"},
+                           {empty, home.path(), "empty.tvk"},
+                           {design, home.path(), "design.tvk"},
+                           {empty, homeOff.path(), "empty.tvk, no skin"}};
+    // Series by display, case and program; the runs take turns so that a
+    // change of load falls on all of them alike.
+    std::map<std::tuple<int, int, int>, TSeries> series;
+    for (int i = 0; i < runs; ++i)
+        for (size_t d = 0; d < displays.size(); ++d)
+            for (size_t c = 0; c < std::size(cases); ++c)
+                for (size_t p = 0; p < (c == 0 ? 1 : programs.size()); ++p) {
+                    const TCase& k = cases[c];
+                    const TStart s = c == 0 ? Measure(bare, {}, work.path(), displays[d], k.Home, "ready bare", QString())
+                                            : Measure(programs[p].Path, {k.File}, work.path(), displays[d], k.Home,
+                                                      "ready FrmMain", k.File);
+                    if (s.Ms < 0)
+                        return 1;
+                    series[{static_cast<int>(d), static_cast<int>(c), static_cast<int>(p)}].Add(s);
+                }
+    std::printf("medians of %d runs; load %s\n", runs, LoadAverage().constData());
+    std::printf("%-10s %-20s %-8s %9s %9s %7s %9s %7s\n", "display", "start", "program", "wall ms", "CPU ms",
+                "x bare", "peak MB", "x bare");
+    for (size_t d = 0; d < displays.size(); ++d) {
+        const char* where = displays[d].isEmpty() ? "offscreen" : "Xvfb";
+        const TSeries& b = series[{static_cast<int>(d), 0, 0}];
+        const double bareCpu = Median(b.Cpu), barePeak = Median(b.Peak);
+        std::printf("%-10s %-20s %-8s %9.1f %9.1f %7s %9.1f %7s\n", where, "bare Qt window", "-", Median(b.Ms),
+                    bareCpu, "1.00", barePeak, "1.00");
+        for (size_t c = 1; c < std::size(cases); ++c)
+            for (size_t p = 0; p < programs.size(); ++p) {
+                const TSeries& s = series[{static_cast<int>(d), static_cast<int>(c), static_cast<int>(p)}];
+                std::printf("%-10s %-20s %-8s %9.1f %9.1f %7.2f %9.1f %7.2f\n", where, qPrintable(cases[c].Name),
+                            qPrintable(programs[p].Name), Median(s.Ms), Median(s.Cpu), Median(s.Cpu) / bareCpu,
+                            Median(s.Peak), Median(s.Peak) / barePeak);
+            }
+        if (programs.size() > 1)
+            for (size_t c = 1; c < std::size(cases); ++c) {
+                const TSeries& now = series[{static_cast<int>(d), static_cast<int>(c), 0}];
+                const TSeries& then = series[{static_cast<int>(d), static_cast<int>(c), 1}];
+                std::printf("%-10s %-20s this/earlier in pairs: wall %.2f, CPU %.2f, peak %.2f\n", where,
+                            qPrintable(cases[c].Name), PairedRatio(now.Ms, then.Ms), PairedRatio(now.Cpu, then.Cpu),
+                            PairedRatio(now.Peak, then.Peak));
+            }
     }
     TApplication::Finalize();
     return 0;

@@ -7,6 +7,7 @@
 #include <cdio/logging.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,6 +15,7 @@ namespace {
 std::recursive_mutex gRegistryMutex;
 std::map<QString, std::weak_ptr<TCDAudioDevice>> gRegistry;
 cdio_log_handler_t gDefaultLogHandler = nullptr;
+QByteArray gDeviceFolder = QByteArrayLiteral("/dev");
 
 // libcdio reports every failed probe (no drive, no disc) on stderr; we report
 // failures through our own errors instead. Assertions keep the library's handling.
@@ -45,7 +47,29 @@ driver_id_t ImageDriver(const QString& name)
     return DRIVER_NRG;
 }
 
+// What tells a change of the device folder (an entry made or removed); empty
+// when it cannot be looked at.
+QByteArray DeviceFolderStamp()
+{
+    struct stat st {};
+    if (stat(gDeviceFolder.constData(), &st) != 0)
+        return {};
+    const qlonglong parts[] = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec,
+                               static_cast<qlonglong>(st.st_ino), static_cast<qlonglong>(st.st_nlink),
+                               static_cast<qlonglong>(st.st_size)};
+    QByteArray stamp;
+    for (qlonglong p : parts)
+        stamp += QByteArray::number(p) + '/';
+    return stamp;
+}
+
 } // namespace
+
+void TCDAudioDevice::SetDeviceFolder(const QString& folder)
+{
+    std::lock_guard<std::recursive_mutex> lock(gRegistryMutex);
+    gDeviceFolder = QFile::encodeName(folder);
+}
 
 std::shared_ptr<TCDAudioDevice> TCDAudioDevice::Open(const QString& name)
 {
@@ -135,8 +159,7 @@ void TCDAudioDevice::Refresh()
         }
     }
     if (!FCdio) {
-        const QByteArray path = QFile::encodeName(FName);
-        FCdio = cdio_open(FName.isEmpty() ? nullptr : path.constData(), DRIVER_DEVICE);
+        OpenDrive();
         FHaveToc = false;
         if (!FCdio)
             return;
@@ -144,6 +167,33 @@ void TCDAudioDevice::Refresh()
     }
     if (!FHaveToc)
         ReadToc();
+}
+
+void TCDAudioDevice::OpenDrive()
+{
+    if (!FName.isEmpty()) {
+        const QByteArray path = QFile::encodeName(FName);
+        FCdio = cdio_open(path.constData(), DRIVER_DEVICE);
+        return;
+    }
+    // The default drive is looked for once (the search probes every device
+    // name a drive may have); again only when the drive found cannot be opened
+    // any more and the device folder has changed since the last search.
+    if (!FDrivePath.isEmpty())
+        FCdio = cdio_open(FDrivePath.constData(), DRIVER_DEVICE);
+    if (FCdio)
+        return;
+    QByteArray stamp = DeviceFolderStamp();
+    if (FDriveSearches > 0 && stamp == FDeviceFolderStamp)
+        return;
+    FDeviceFolderStamp = std::move(stamp);
+    ++FDriveSearches;
+    driver_id_t driver = DRIVER_DEVICE;
+    char* found = cdio_get_default_device_driver(&driver);
+    FDrivePath = found ? QByteArray(found) : QByteArray();
+    cdio_free(found);
+    if (!FDrivePath.isEmpty())
+        FCdio = cdio_open(FDrivePath.constData(), driver);
 }
 
 bool TCDAudioDevice::ReadToc()

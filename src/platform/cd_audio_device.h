@@ -6,6 +6,7 @@
 
 #include "classlib/sysutils.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -33,6 +34,8 @@ public:
 
     // True when a disc with a readable table of contents is present. For a drive this
     // looks at the drive again and re-reads the contents after a media change.
+    // Without a drive it looks for one again only when the device folder changed
+    // (a drive plugged in), so a regular look costs next to nothing.
     bool IsReady();
     // The following raise ECDAudioError when no disc is ready or the track is out of range.
     int TrackCount();
@@ -40,11 +43,18 @@ public:
     int TrackLength(int track);  // up to the next track's start, or the lead-out
     int LeadOut();
 
+    // The folder whose changes send the default drive's device looking for a
+    // drive again ("/dev"); tests point it elsewhere.
+    static void SetDeviceFolder(const QString& folder);
+    // How many times the default drive's device has looked for a drive.
+    int DriveSearches() const { return FDriveSearches; }
+
 private:
     explicit TCDAudioDevice(const QString& name, bool isImage);
     void OpenImage();
     void Refresh();
     void RefreshImage();
+    void OpenDrive();
     bool ReadToc();
     void CloseHandle();
     void CheckReady();
@@ -54,6 +64,9 @@ private:
     bool FIsImage = false;
     _CdIo* FCdio = nullptr;
     QString FImageStamp;
+    QByteArray FDrivePath;         // the drive found for the default name
+    QByteArray FDeviceFolderStamp; // the device folder when it was last searched
+    int FDriveSearches = 0;
     bool FHaveToc = false;
     std::vector<int> FStarts;
     int FLeadOut = 0;

@@ -3,6 +3,7 @@
 #include "disc_image.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -96,9 +97,26 @@ TEST(CDAudioDevice, RemovingTheImageEjectsAndRestoringInserts)
 
 TEST(CDAudioDevice, NoDriveMeansNotReady)
 {
+    // Looked at every half second, a machine without a drive is searched for
+    // one again only when its device folder changes (a drive plugged in).
+    const QString devices = MakeTempDir();
+    TCDAudioDevice::SetDeviceFolder(devices);
+    struct TRestore {
+        ~TRestore() { TCDAudioDevice::SetDeviceFolder(QStringLiteral("/dev")); }
+    } restore;
     auto device = TCDAudioDevice::Open();
     if (device->IsReady())
         GTEST_SKIP() << "this machine has an audio disc in its drive";
     EXPECT_THROW(device->TrackCount(), ECDAudioError);
     EXPECT_THROW(device->TrackStart(1), ECDAudioError);
+    const int searches = device->DriveSearches();
+    EXPECT_GE(searches, 1);
+    for (int poll = 0; poll < 3; ++poll)
+        EXPECT_FALSE(device->IsReady());
+    EXPECT_EQ(device->DriveSearches(), searches);
+    ASSERT_TRUE(QDir(devices).mkdir(QStringLiteral("sr0")));
+    EXPECT_FALSE(device->IsReady());
+    EXPECT_EQ(device->DriveSearches(), searches + 1);
+    EXPECT_FALSE(device->IsReady());
+    EXPECT_EQ(device->DriveSearches(), searches + 1);
 }
