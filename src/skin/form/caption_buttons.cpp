@@ -6,6 +6,7 @@
 
 #include "classlib/controls/ext_controls.h"
 #include "platform/non_client.h"
+#include "platform/pointer_position.h"
 #include "platform/window_info.h"
 #include "platform/window_proc.h"
 #include "skin/controls/skin_control.h"
@@ -266,8 +267,7 @@ void TWinSkinForm::SysButtonClick(int x, int y)
     switch (action) {
     case 0:
         if (SysMenuHasClose()) {
-            if (FTimer)
-                FTimer->SetEnabled(false);
+            SetHoverTracking(false);
             PostMessage(FHandle, WM_SYSCOMMAND, SC_CLOSE);
         }
         break;
@@ -308,10 +308,13 @@ void TWinSkinForm::HoverTimer()
 {
     if (FBusy)
         return;
-    const TPoint cursor = GetCursorPos();
+    // The position the program's own input last told: asking the window
+    // system would cost a round trip on every tick.
+    TPoint cursor;
+    const bool over = LastPointerPos(cursor);
     if (FHotObject) {
         const TPoint c = ScreenToWindow(cursor.X, cursor.Y);
-        if (!FHotObject->Rect.Contains(c.X, c.Y)) {
+        if (!over || !FHotObject->Rect.Contains(c.X, c.Y)) {
             TNCObject* hot = FHotObject;
             hot->MouseLeave();
             if (FHotObject == hot)
@@ -321,11 +324,12 @@ void TWinSkinForm::HoverTimer()
     if (!FForm && FHotControl) {
         auto* skinner = static_cast<TSkinControl*>(FHotControl);
         TRect r;
-        if (!skinner->Hwnd() || !GetWindowRect(skinner->Hwnd(), r) || !r.Contains(cursor.X, cursor.Y)) {
+        if (!over || !skinner->Hwnd() || !GetWindowRect(skinner->Hwnd(), r) || !r.Contains(cursor.X, cursor.Y)) {
             FHotControl = nullptr;
             skinner->SendMouseLeave();
         }
     }
+    UpdateHoverTimer();
 }
 
 void TWinSkinForm::NCMouse(TMessage& m)
@@ -369,7 +373,7 @@ void TWinSkinForm::NCMouse(TMessage& m)
             if (isButton || (!menuButton->SubMenu && m.WParam != HTCLIENT)) {
                 FPressedObject = object;
             } else {
-                FHotObject = object;
+                SetHotObject(object);
                 TrackMenuButton(object);
             }
             m.Result = 0;
@@ -395,8 +399,7 @@ void TWinSkinForm::NCMouse(TMessage& m)
     case WM_NCLBUTTONDBLCLK:
         if (isButton) {
             if (IsIconAction(static_cast<TWinSysButton*>(object)->Data->Action)) {
-                if (FTimer)
-                    FTimer->SetEnabled(false);
+                SetHoverTracking(false);
                 PostMessage(FHandle, WM_SYSCOMMAND, SC_CLOSE);
             }
             m.Result = 0;
@@ -443,7 +446,7 @@ void TWinSkinForm::PressedMove(TNCObject* object)
         return;
     pressed->State = state;
     if (state == TNCObject::stPressed)
-        FHotObject = pressed;
+        SetHotObject(pressed);
     pressed->Paint();
 }
 
@@ -458,7 +461,7 @@ void TWinSkinForm::EndPress(TNCObject* object, const TPoint& screen)
         ForgetObject(pressed);
         return;
     }
-    FHotObject = pressed;
+    SetHotObject(pressed);
     pressed->Release();
     if (auto* menuButton = dynamic_cast<TMenuBtn*>(pressed)) {
         TrackMenuButton(menuButton);

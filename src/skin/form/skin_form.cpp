@@ -7,6 +7,7 @@
 #include "classlib/forms/menus.h"
 #include "platform/menus_api.h"
 #include "platform/non_client.h"
+#include "platform/pointer_position.h"
 #include "platform/system_metrics.h"
 #include "platform/window_info.h"
 #include "platform/window_proc.h"
@@ -166,6 +167,7 @@ void TWinSkinForm::Attach(TSkinData* skinData)
         FTimer->SetInterval(250);
         FTimer->SetEnabled(false);
         FTimer->OnTimer = [this](TComponent*) { HoverTimer(); };
+        InstallPointerTracking();
     }
 
     FFrameSkinned = skinData->SkinControls().Contains(xcMainMenu);
@@ -301,6 +303,20 @@ void TWinSkinForm::Repaint()
 {
     if (FHandle)
         RedrawWindow(FHandle, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void TWinSkinForm::SetHoverTracking(bool on)
+{
+    FHoverTracking = on;
+    UpdateHoverTimer();
+}
+
+void TWinSkinForm::UpdateHoverTimer()
+{
+    // The timer only looks for the pointer leaving what is lit: with nothing
+    // lit it has no reason to run.
+    if (FTimer)
+        FTimer->SetEnabled(FHoverTracking && (FHotObject || (!FForm && FHotControl)));
 }
 
 // ---------------------------------------------------------------------------
@@ -488,9 +504,8 @@ void TWinSkinForm::Stage3(TMessage& m)
         return;
     case WM_NCACTIVATE:
         FFormActive = static_cast<int>(m.WParam);
-        if (FTimer)
-            FTimer->SetEnabled(FFormActive != 0);
-        if ((!FTimer || !FTimer->Enabled()) && FHotControl) {
+        SetHoverTracking(FFormActive != 0);
+        if (!FHoverTracking && FHotControl) {
             auto* hot = static_cast<TSkinControl*>(FHotControl);
             FHotControl = nullptr;
             hot->SendMouseLeave();
@@ -756,8 +771,7 @@ void TWinSkinForm::StartSequence()
     }
     AfterSkin();
     FState = stSkinned;
-    if (FTimer)
-        FTimer->SetEnabled(true);
+    SetHoverTracking(true);
     if (manager && manager->OnFormStarted)
         manager->OnFormStarted(this);
 }
@@ -927,8 +941,7 @@ void TWinSkinForm::Unskin()
         auto undo = [this] {
             delete FSysMenuPopup;
             FSysMenuPopup = nullptr;
-            if (FTimer)
-                FTimer->SetEnabled(false);
+            SetHoverTracking(false);
             RestoreProcedures();
             RestoreControls(FState != stNCDestroy);
             if (FForm) {
@@ -955,8 +968,7 @@ void TWinSkinForm::Unskin()
             SetWindowRgn(FHandle, std::nullopt, true);
         FRegion.reset();
     } else {
-        if (FTimer)
-            FTimer->SetEnabled(false);
+        SetHoverTracking(false);
         RestoreControls(FState != stNCDestroy);
         if (FForm) {
             MakeMenusOwnerDraw(false);
@@ -979,8 +991,7 @@ void TWinSkinForm::Detach()
     }
     delete FSysMenuPopup;
     FSysMenuPopup = nullptr;
-    if (FTimer)
-        FTimer->SetEnabled(false);
+    SetHoverTracking(false);
     RestoreProcedures();
     RestoreControls(false);
     delete FMenuBar;

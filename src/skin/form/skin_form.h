@@ -183,7 +183,11 @@ public:
     void RemoveControl(TComponent* skinner);
     // The control skinner that last took the hover: it is told the mouse
     // left when the window is deactivated.
-    void SetHotControl(TComponent* skinner) { FHotControl = skinner; }
+    void SetHotControl(TComponent* skinner)
+    {
+        FHotControl = skinner;
+        UpdateHoverTimer();
+    }
     const std::vector<TComponent*>& Controls() const { return FControls; }
 
     // State.
@@ -213,7 +217,11 @@ public:
     HMENU SystemMenu() const { return FSystemMenu; }
     TPopupMenu* SysMenuPopup() const { return FSysMenuPopup; }
     TNCObject* HotObject() const { return FHotObject; }
-    void SetHotObject(TNCObject* object) { FHotObject = object; }
+    void SetHotObject(TNCObject* object)
+    {
+        FHotObject = object;
+        UpdateHoverTimer();
+    }
     // The object the left button went down on, until the button comes up.
     TNCObject* PressedObject() const { return FPressedObject; }
     // An object that goes is neither hot nor pressed any more.
@@ -222,6 +230,10 @@ public:
     TWinSkinMenu* MenuBar() const { return FMenuBar; }
     const std::vector<std::unique_ptr<TWinSysButton>>& SysButtons() const { return FSysButtons; }
     TTimer* Timer() const { return FTimer; }
+    // Hover tracking is on while the window is active; its timer runs only
+    // while a caption object (or a bare window's control) is lit.
+    bool HoverTracking() const { return FHoverTracking; }
+    void SetHoverTracking(bool on);
     bool Busy() const { return FBusy; }
     void SetBusy(bool on) { FBusy = on; }
     const QImage& IconBitmap() const { return FIconBitmap; }
@@ -231,6 +243,7 @@ public:
     int64_t LastSysMenuTick() const { return FLastSysMenuTick; }
 
 private:
+    void UpdateHoverTimer();
     void WndProc(TMessage& m);
     bool Stage1(TMessage& m);
     void Stage2(TMessage& m);
@@ -314,6 +327,7 @@ private:
     QImage FCaptionBitmap;
     std::vector<TComponent*> FControls;
     TTimer* FTimer = nullptr;
+    bool FHoverTracking = false;
     std::optional<TRegion> FRegion;
     int FRegionWidth = -1;
     int FRegionHeight = -1;

@@ -23,8 +23,7 @@ void TWinSkinForm::ShowSysMenu(int x, int y)
         if (FSysMenuPopup)
             FSysMenuPopup->Popup(x, y);
     } else if (FHotObject) {
-        if (FTimer)
-            FTimer->SetEnabled(false);
+        SetHoverTracking(false);
         PostMessage(FHandle, WM_CLOSE);
     }
 }
@@ -63,8 +62,7 @@ void TWinSkinForm::RebuildSysMenuPopup()
                 ToggleMinimize();
                 break;
             case 3:
-                if (FTimer)
-                    FTimer->SetEnabled(false);
+                SetHoverTracking(false);
                 PostMessage(FHandle, WM_CLOSE);
                 break;
             default:

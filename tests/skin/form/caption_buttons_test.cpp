@@ -10,6 +10,8 @@
 
 using namespace SkinFormTest;
 using namespace SkinFrameTest;
+using TestSupport::RunEventsFor;
+using TestSupport::WaitFor;
 
 namespace {
 constexpr int kButton = 12;
@@ -187,12 +189,26 @@ TEST_F(CaptionButtonFixture, MouseStatesPaintTheirFramesAndTheInactiveCaptionUse
     EXPECT_EQ(at(close), kNormal);
     EXPECT_EQ(at(four), kHover);
 
-    // The hover timer lets go of a button the cursor has left.
-    QCursor::setPos(f->Window()->mapToGlobal(QPoint(150, 80)));
-    sf->HoverTimer();
-    EXPECT_FALSE(sf->HotObject());
-    EXPECT_EQ(four->State, TNCObject::stNormal);
-    EXPECT_EQ(at(four), kNormal);
+    Send(f, WM_NCMOUSEMOVE, close);
+    // The pointer lights the button it rests on; once the pointer has left it,
+    // for the client area or for no window at all, the hover timer lets go of
+    // the button and stops, with nothing lit.
+    TRect wr;
+    GetWindowRect(f->Window(), wr);
+    const QPoint fourAt(wr.Left + Centre(four).x(), wr.Top + Centre(four).y());
+    for (const QPoint& away : {QPoint(wr.Left + 150, wr.Top + 80), QPoint(wr.Right + 40, wr.Bottom + 40)}) {
+        QCursor::setPos(fourAt);
+        ASSERT_TRUE(WaitFor([&] { return sf->HotObject() == four; }, "the button under the pointer lit"));
+        EXPECT_EQ(close->State, TNCObject::stNormal);
+        EXPECT_TRUE(sf->Timer()->Enabled());
+        RunEventsFor(600, "the pointer rests on the lit button");
+        EXPECT_EQ(sf->HotObject(), four);
+        QCursor::setPos(away);
+        ASSERT_TRUE(WaitFor([&] { return !sf->HotObject(); }, "the hover timer let go of the button the pointer left"));
+        EXPECT_EQ(four->State, TNCObject::stNormal);
+        EXPECT_EQ(at(four), kNormal);
+        EXPECT_FALSE(sf->Timer()->Enabled());
+    }
 
     // Inactive: frame 4 where the strip has four frames, else frame 1; the
     // mouse is ignored.

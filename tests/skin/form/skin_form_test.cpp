@@ -65,7 +65,9 @@ TEST_F(SkinFormFixture, ActivationSkinsTheWindowAndTheStartKeepsTheClientSize)
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(rec.Count(WM_SKINDONE, 0), 1);
-    EXPECT_TRUE(sf->Timer()->Enabled());
+    // Hover tracking is on; with nothing lit its timer does not tick.
+    EXPECT_TRUE(sf->HoverTracking());
+    EXPECT_FALSE(sf->Timer()->Enabled());
     EXPECT_EQ(sf->FrameKind(), TWinSkinForm::fkSizeable);
     EXPECT_EQ(sf->LeftWidth(), FrameW(*Data->Left));
     EXPECT_EQ(sf->TopHeight(), FrameH(*Data->Top));
@@ -174,9 +176,10 @@ TEST_F(SkinFormFixture, TheProcedureBeforeAndAfterTheStart)
     EXPECT_EQ(rec.Count(WM_NCPAINT), 0);
     EXPECT_EQ(SendMessage(w, WM_NCACTIVATE, 0), 1);
     EXPECT_EQ(sf->FormActive(), 0);
+    EXPECT_FALSE(sf->HoverTracking());
     EXPECT_FALSE(sf->Timer()->Enabled());
     EXPECT_EQ(SendMessage(w, WM_NCACTIVATE, 1), 1);
-    EXPECT_TRUE(sf->Timer()->Enabled());
+    EXPECT_TRUE(sf->HoverTracking());
     // The caption band answers HTCAPTION below its top 3 rows.
     TRect wr;
     GetWindowRect(w, wr);
