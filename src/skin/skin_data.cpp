@@ -43,15 +43,35 @@ TSkinData::TSkinData(TComponent* owner)
       Top(std::make_unique<TDataSkinBorder>(QStringLiteral("Top"))),
       Bottom(std::make_unique<TDataSkinBorder>(QStringLiteral("Bottom"))),
       Title(std::make_unique<TDataSkinTitle>(QStringLiteral("Title"))),
-      FSkinControls(DefaultSkinControls()),
-      FSkin3rd(DefaultSkin3rd())
+      FSkinControls(DefaultSkinControls())
 {
+    SetSkin3rd(DefaultSkin3rd());
     CustomColours.fill(clWhite);
     SkinBrush = QBrush(ToQColor(clBtnFace));
     MenuImages = new TImageList(this, 16, 16);
     MenuImages->AddStrip(SkinResourceBitmap(QStringLiteral("PELLIMOMENU")), clWhite);
     MaximizedWidth = GetSystemMetrics(SM_CXMAXIMIZED);
     MaximizedHeight = GetSystemMetrics(SM_CYMAXIMIZED);
+}
+
+void TSkinData::SetSkin3rd(const QStringList& lines)
+{
+    FSkin3rd = lines;
+    FSkin3rdTypes.clear();
+    for (const QString& line : lines) {
+        const QString lower = line.toLower();
+        const int eq = lower.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString name = lower.left(eq);
+        if (!FSkin3rdTypes.contains(name))
+            FSkin3rdTypes.insert(name, line.mid(eq + 1).left(50).trimmed().toLower());
+    }
+}
+
+QString TSkinData::Skin3rdType(const QString& className) const
+{
+    return FSkin3rdTypes.value(className.toLower());
 }
 
 TSkinData::~TSkinData()

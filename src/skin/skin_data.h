@@ -10,6 +10,7 @@
 
 #include <QBrush>
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -107,7 +108,10 @@ public:
     TSkinOptions Options() const { return FOptions; }
     void SetOptions(TSkinOptions value) { FOptions = value; }
     const QStringList& Skin3rd() const { return FSkin3rd; }
-    void SetSkin3rd(const QStringList& lines) { FSkin3rd = lines; }
+    void SetSkin3rd(const QStringList& lines);
+    // The skin type the list gives a class (the first line naming it, letter
+    // case aside), lower-cased; empty when no line does.
+    QString Skin3rdType(const QString& className) const;
     const QString& SkinFile() const { return FSkinFile; }
     void SetSkinFile(const QString& value);
     // "(Good)" only while a skin is held at design time; this program never designs.
@@ -256,6 +260,8 @@ private:
     TSkinControlTypes FSkinControls;
     TSkinOptions FOptions{xoPreview, xoToolbarBK};
     QStringList FSkin3rd;
+    // The list lowered once: class name to skin type, the first line winning.
+    QHash<QString, QString> FSkin3rdTypes;
     QString FSkinFile;
     TSkinFormType FSkinFormtype = sfMainform;
     bool FMenuUpdate = true;

@@ -118,11 +118,7 @@ bool OpaqueWindow(HWND w)
 
 QString SkinTypeOf(const TSkinData* data, const QString& className)
 {
-    const QString key = className.toLower() + QLatin1Char('=');
-    for (const QString& line : data->Skin3rd())
-        if (line.toLower().startsWith(key))
-            return line.mid(key.size()).left(50).trimmed().toLower();
-    return {};
+    return data->Skin3rdType(className);
 }
 
 TSkinChooser::TSkinChooser(TWinSkinForm* form, TSkinData* skinData) : FForm(form), FData(skinData) {}

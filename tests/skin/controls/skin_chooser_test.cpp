@@ -12,6 +12,7 @@
 #include "skin/controls/skin_chooser.h"
 #include "skin/controls/skin_tabs.h"
 #include "skin/form/skin_messages.h"
+#include "test_support.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -207,6 +208,18 @@ TEST_F(SkinChooserTest, Skin3rdTypesDecideBeforeTheClassTests)
     // Type lines match the class name and "=" only, letter case aside.
     EXPECT_EQ(SkinTypeOf(Data.get(), QStringLiteral("TODDBUTTON")), QStringLiteral("button"));
     EXPECT_EQ(SkinTypeOf(Data.get(), QStringLiteral("TOdd")), QString());
+    // The first line naming a class decides; its type lower-cased, trimmed,
+    // at most 50 characters. A new list counts at once; another skin keeps it.
+    Data->SetSkin3rd({QStringLiteral("TOddButton= Panel "), QStringLiteral("TODDBUTTON=edit"),
+                      QStringLiteral("TLong=") + QString(60, QLatin1Char('x'))});
+    EXPECT_EQ(SkinTypeOf(Data.get(), QStringLiteral("toddbutton")), QStringLiteral("panel"));
+    EXPECT_EQ(SkinTypeOf(Data.get(), QStringLiteral("TLong")), QString(50, QLatin1Char('x')));
+    EXPECT_EQ(SkinTypeOf(Data.get(), QStringLiteral("TNilButton")), QString());
+    Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/zelena.skn"));
+    ASSERT_TRUE(Data->SkinRead());
+    EXPECT_EQ(SkinTypeOf(Data.get(), QStringLiteral("TOddButton")), QStringLiteral("panel"));
+    Data->SetSkin3rd({QStringLiteral("TOddButton=checkbox")});
+    EXPECT_EQ(SkinTypeOf(Data.get(), QStringLiteral("TOddButton")), QStringLiteral("checkbox"));
 }
 
 TEST_F(SkinChooserTest, DisabledGroupsKeepTheirButtonsPlain)
