@@ -39,6 +39,14 @@ QImage Render(TForm* form)
 }
 
 QPoint Centre(const TControl* c) { return QPoint(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2); }
+
+// A window's artwork where it shows at p, as Qt decodes it (another decoder
+// may round a little differently).
+bool ShowsArt(const QImage& window, const QString& art, QPoint p)
+{
+    const QRgb a = window.pixel(p), b = QImage(QStringLiteral(":/window_art/") + art).pixel(p);
+    return qAbs(qRed(a) - qRed(b)) <= 12 && qAbs(qGreen(a) - qGreen(b)) <= 12 && qAbs(qBlue(a) - qBlue(b)) <= 12;
+}
 } // namespace
 
 TEST(InsFilesWindow, MaskButtonsFillTheMaskAndAnyCloseKeepsTheChoiceForNextTime)
@@ -112,11 +120,15 @@ TEST(AboutBox, TheNameHasAShadowAndTheMemoLetsTheBackgroundThrough)
     EXPECT_EQ(w.lblNazevProg2->Left(), w.lblNazevProg->Left() - 1);
     EXPECT_EQ(w.lblNazevProg2->Top(), w.lblNazevProg->Top() - 1);
     EXPECT_EQ(w.lblNazevProg2->Caption(), w.lblNazevProg->Caption());
-    ASSERT_NE(w.Image1->Picture()->Graphic(), nullptr);
-    ASSERT_NE(w.Image2->Picture()->Graphic(), nullptr);
+    // Its pictures are decoded when it is first shown, and drawn then.
+    EXPECT_EQ(w.Image1->Picture()->Graphic(), nullptr);
+    EXPECT_EQ(w.Image2->Picture()->Graphic(), nullptr);
     w.Image2->SetVisible(false);
     w.TransMemo1->SetVisible(false);
     const QImage plain = Render(&w);
+    ASSERT_NE(w.Image1->Picture()->Graphic(), nullptr);
+    ASSERT_NE(w.Image2->Picture()->Graphic(), nullptr);
+    EXPECT_TRUE(ShowsArt(plain, QStringLiteral("about_background.jpg"), QPoint(100, 200)));
     w.Image2->SetVisible(true);
     w.TransMemo1->SetVisible(true);
     const QImage img = Render(&w);
@@ -196,7 +208,9 @@ TEST(StartWindow, OnlyTheRingBelongsToTheWindow)
 TEST(StartWindow, ChoicesLightUpUnderTheMouseAndTheLinkOpensTheSite)
 {
     TFrmStart w(nullptr);
-    ASSERT_NE(w.Image1->Picture()->Graphic(), nullptr);
+    // Its artwork is decoded when it is first shown, and drawn then.
+    EXPECT_EQ(w.Image1->Picture()->Graphic(), nullptr);
+    EXPECT_TRUE(ShowsArt(Render(&w), QStringLiteral("start.jpg"), QPoint(200, 40)));
     EXPECT_EQ(w.Image1->Picture()->Width(), 400);
     w.Show();
     QWidget* client = w.Handle();

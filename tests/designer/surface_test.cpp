@@ -78,6 +78,20 @@ TEST(Surface, DefaultDiscHasTheStatedMaskAndBleedHoles)
     EXPECT_TRUE(RegionOf(m->VK1) == normal);
     EXPECT_FALSE(m->K1->Visible());
     EXPECT_FALSE(m->C1Min->Visible());
+
+    // Laid out again, the surface has the regions of its layout whatever
+    // stood in between: the bleed mask, a box.
+    const TRegion edge = RegionOf(m->C1Min);
+    m->btnKriz->SetDown(true);
+    m->btnKrizClick(m->btnKriz);
+    m->SetupCDSurface(118.0, 44.0);
+    EXPECT_TRUE(RegionOf(m->VK1) == normal);
+    m->SetupBoxSurface(false, 0, 0, 100, 50, 0, 0, 0, 0);
+    EXPECT_FALSE(RegionOf(m->VK1) == normal);
+    EXPECT_FALSE(RegionOf(m->C1Min) == edge);
+    m->SetupCDSurface(118.0, 44.0);
+    EXPECT_TRUE(RegionOf(m->VK1) == normal);
+    EXPECT_TRUE(RegionOf(m->C1Min) == edge);
 }
 
 TEST(Surface, GuidesAreOnePixelOutlines)

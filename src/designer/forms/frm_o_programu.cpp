@@ -1,5 +1,6 @@
 #include "designer/forms/frm_o_programu.h"
 
+#include "classlib/pictures/picture.h"
 #include "designer/forms/window_art.h"
 
 TFrmOProgramu* FrmOProgramu = nullptr;
@@ -24,8 +25,7 @@ TFrmOProgramu::TFrmOProgramu(TComponent* owner) : TForm(owner)
 
     Image1 = place(new TImage(this), "Image1", 0, 0, 456, 242);
     Image1->SetAlign(alClient);
-    Image1->SetStretch(true);
-    LoadWindowArt(Image1->Picture(), QStringLiteral("about_background.jpg"));
+    Image1->SetStretch(true); // the pictures are decoded when the window is first shown
     Bevel1 = place(new TBevel(this), "Bevel1", 0, 0, 456, 242);
     Bevel1->SetAlign(alClient);
     Bevel1->SetShape(bsFrame);
@@ -33,7 +33,6 @@ TFrmOProgramu::TFrmOProgramu(TComponent* owner) : TForm(owner)
 
     Image2 = place(new TImage(this), "Image2", 24, 14, 130, 130);
     Image2->SetTransparent(true);
-    LoadWindowArt(Image2->Picture(), QStringLiteral("emblem.bmp"));
 
     // The white name lies one pixel up and left of its black copy, which
     // shows as a shadow below and to the right.
@@ -80,8 +79,18 @@ TFrmOProgramu::TFrmOProgramu(TComponent* owner) : TForm(owner)
             handled = true;
         }
     };
+    OnShow = [this](TComponent* s) { FormShow(s); };
     if (!FrmOProgramu)
         FrmOProgramu = this;
+}
+
+void TFrmOProgramu::FormShow(TComponent*)
+{
+    // Few runs open the about box: its pictures wait for it.
+    if (!Image1->Picture()->Graphic())
+        LoadWindowArt(Image1->Picture(), QStringLiteral("about_background.jpg"));
+    if (!Image2->Picture()->Graphic())
+        LoadWindowArt(Image2->Picture(), QStringLiteral("emblem.bmp"));
 }
 
 TFrmOProgramu::~TFrmOProgramu()

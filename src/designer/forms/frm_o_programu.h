@@ -24,6 +24,7 @@ public:
     TBevel* Bevel2 = nullptr;        // raised frame round the close button
     TSpeedButton* btnClose = nullptr;
 
+    void FormShow(TComponent* sender);
     void btnCloseClick(TComponent* sender);
 };
 

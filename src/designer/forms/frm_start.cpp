@@ -2,6 +2,7 @@
 
 #include "classlib/forms/application.h"
 #include "classlib/forms/message_box.h"
+#include "classlib/pictures/picture.h"
 #include "designer/forms/frm_new.h"
 #include "designer/forms/window_art.h"
 #include "designer/main/frm_main.h"
@@ -23,8 +24,7 @@ TFrmStart::TFrmStart(TComponent* owner) : TForm(owner)
         return Placed(c, name, this, l, t, w, h);
     };
     Image1 = named(new TImage(this), "Image1", 0, 0, 400, 400);
-    Image1->SetAlign(alClient);
-    LoadWindowArt(Image1->Picture(), QStringLiteral("start.jpg"));
+    Image1->SetAlign(alClient); // its artwork is decoded when the window is first shown
     MaxShp = named(new TShape(this), "MaxShp", 28, 28, 344, 344);
     MaxShp->SetShape(stCircle);
     MaxShp->SetVisible(false);
@@ -98,6 +98,9 @@ TFrmStart::~TFrmStart()
 
 void TFrmStart::FormShow(TComponent*)
 {
+    // Most starts open a file and never show this window: its artwork waits.
+    if (!Image1->Picture()->Graphic())
+        LoadWindowArt(Image1->Picture(), QStringLiteral("start.jpg"));
     // Only the ring between the outer circle and the hole is part of the window.
     TRegion outer = CreateEllipticRgn(MaxShp->Left(), MaxShp->Top(), MaxShp->Left() + MaxShp->Width(), MaxShp->Top() + MaxShp->Height());
     TRegion hole = CreateEllipticRgn(stred->Left(), stred->Top(), stred->Left() + stred->Width(), stred->Top() + stred->Height());

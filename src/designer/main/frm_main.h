@@ -15,6 +15,7 @@
 #include "skin/skin_data.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,18 @@ public:
     void VK1PMouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void PopupMenuIMGPopup(TComponent* sender);
     void PopupMenuBckPopup(TComponent* sender);
+
+private:
+    // True when control holds the surface region built from key; otherwise
+    // key is noted for the region the caller builds now. A layout asking for
+    // what is in place (the default disc at the first show, then the same disc
+    // from the file opened at start) builds nothing again.
+    bool SurfaceRegionInPlace(TWinControl* control, std::vector<int> key);
+    std::map<const TWinControl*, std::vector<int>> FSurfaceRegionKeys;
+    std::vector<int> FRulersKey; // the ruler picture drawn last
+    std::vector<int> FBackingKey; // the white backing filled last
+
+public:
 
     TPanel* VK1 = nullptr;    // the mask over everything outside the label
     TShape* VK1P = nullptr;   // its hatch

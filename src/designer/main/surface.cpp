@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int kUnskinnedTag = 99;
@@ -19,10 +20,22 @@ constexpr int kUnskinnedTag = 99;
 // The form's pixels per inch (the screen's).
 int ScreenPixelsPerInch() { return Screen ? Screen->PixelsPerInch() : 96; }
 
-// The white backing under the surface takes the surface's bounds.
-void LayWhiteBacking(TImage* backing, int left, int top, int width, int height)
+// Notes now in key; true when key held something else.
+bool Renew(std::vector<int>& key, std::vector<int> now)
+{
+    if (key == now)
+        return false;
+    key = std::move(now);
+    return true;
+}
+
+// The white backing under the surface takes the surface's bounds; its picture
+// is filled again only when fill says so.
+void LayWhiteBacking(TImage* backing, int left, int top, int width, int height, bool fill)
 {
     backing->SetBounds(left, top, width, height);
+    if (!fill)
+        return;
     backing->Picture()->Bitmap()->SetSize(std::max(width, 1), std::max(height, 1));
     TCanvas* c = backing->Canvas();
     c->Pen()->SetColor(clWhite);
@@ -125,9 +138,20 @@ int TFrmMain::MmToPixels(double mm) const
     return static_cast<int>(std::trunc(std::clamp(px, -kLimit, kLimit)));
 }
 
+bool TFrmMain::SurfaceRegionInPlace(TWinControl* control, std::vector<int> key)
+{
+    std::vector<int>& built = FSurfaceRegionKeys[control];
+    if (built == key && control->WindowRgn())
+        return true;
+    built = std::move(key);
+    return false;
+}
+
 void TFrmMain::SetRectGuideRegion(TPanel* guide, int x1, int y1, int x2, int y2)
 {
     guide->SetAlign(alClient);
+    if (SurfaceRegionInPlace(guide, {0, x1, y1, x2, y2}))
+        return;
     TRegion a = CreateRectRgn(0, 0, x2, y2);
     CombineRgn(a, a, CreateRectRgn(0, 0, x2, y2), RGN_XOR);
     CombineRgn(a, a, CreateRectRgn(x1, y1, x2 + 1, y2 + 1), RGN_XOR);
@@ -138,6 +162,8 @@ void TFrmMain::SetRectGuideRegion(TPanel* guide, int x1, int y1, int x2, int y2)
 void TFrmMain::SetEllipseGuideRegion(TPanel* guide, int x1, int y1, int x2, int y2)
 {
     guide->SetAlign(alClient);
+    if (SurfaceRegionInPlace(guide, {1, x1, y1, x2, y2}))
+        return;
     TRegion a = CreateRectRgn(0, 0, x2, y2);
     CombineRgn(a, a, CreateRectRgn(0, 0, x2, y2), RGN_XOR);
     CombineRgn(a, a, CreateEllipticRgn(x1, y1, x2 + 1, y2 + 1), RGN_XOR);
@@ -148,6 +174,9 @@ void TFrmMain::SetEllipseGuideRegion(TPanel* guide, int x1, int y1, int x2, int 
 void TFrmMain::SetDiscMaskRegion(bool bleed, double outer, double hole)
 {
     const int W = PNLCD->Width(), H = PNLCD->Height();
+    if (SurfaceRegionInPlace(VK1, {2, bleed ? 1 : 0, W, H, MmToPixels(2), MmToPixels(outer), MmToPixels(hole),
+                                   MmToPixels(outer + 4), MmToPixels(hole - 4)}))
+        return;
     TRegion outerRgn, holeRgn;
     if (!bleed) {
         outerRgn = CreateEllipticRgn(MmToPixels(2), MmToPixels(2), MmToPixels(2) + MmToPixels(outer),
@@ -200,7 +229,7 @@ void TFrmMain::SetupCDSurface(double outer, double hole)
     BckPnl->SetBounds(left - 23, top - 23, W + 23, H + 23);
 
     SetDiscMaskRegion(false, outer, hole);
-    LayWhiteBacking(BckImg, left, top, W, H);
+    LayWhiteBacking(BckImg, left, top, W, H, Renew(FBackingKey, {W, H}));
     DrawRulers();
 
     K1->SetBounds(W / 2, 0, 1, H);
@@ -251,13 +280,16 @@ void TFrmMain::SetupBoxSurface(bool sirka, double left, double top, double w, do
     PNLCD->SetBounds(pl, pt, W, H);
     BckPnl->SetBounds(pl - 23, pt - 23, W + 23, H + 23);
 
-    TRegion mask = CreateRectRgn(0, 0, W, H);
-    CombineRgn(mask, mask,
-               CreateRectRgn(MmToPixels(2), MmToPixels(2), MmToPixels(2) + MmToPixels(w), MmToPixels(2) + MmToPixels(h)),
-               RGN_XOR);
-    VK1->SetWindowRgn(mask);
+    if (!SurfaceRegionInPlace(VK1, {3, W, H, MmToPixels(2), MmToPixels(w), MmToPixels(h)})) {
+        TRegion mask = CreateRectRgn(0, 0, W, H);
+        CombineRgn(mask, mask,
+                   CreateRectRgn(MmToPixels(2), MmToPixels(2), MmToPixels(2) + MmToPixels(w),
+                                 MmToPixels(2) + MmToPixels(h)),
+                   RGN_XOR);
+        VK1->SetWindowRgn(mask);
+    }
 
-    LayWhiteBacking(BckImg, pl, pt, W, H);
+    LayWhiteBacking(BckImg, pl, pt, W, H, Renew(FBackingKey, {W, H}));
     DrawRulers();
     K1->SetBounds(W / 2, 0, 1, H);
     K2->SetBounds(0, H / 2, W, 1);
@@ -272,6 +304,9 @@ void TFrmMain::DrawRulers()
     VRull->SetBounds(0, 0, BckPnl->ClientWidth(), BckPnl->ClientHeight());
     const int Wr = VRull->Width(), Hr = VRull->Height();
     if (Wr <= 0 || Hr <= 0)
+        return;
+    // The same size at the same resolution draws the same rulers.
+    if (!Renew(FRulersKey, {Wr, Hr, ScreenPixelsPerInch()}))
         return;
     VRull->Picture()->Bitmap()->SetSize(Wr, Hr);
     TCanvas* c = VRull->Canvas();
