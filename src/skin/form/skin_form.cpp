@@ -315,8 +315,9 @@ void TWinSkinForm::UpdateHoverTimer()
 {
     // The timer only looks for the pointer leaving what is lit: with nothing
     // lit it has no reason to run.
-    if (FTimer)
-        FTimer->SetEnabled(FHoverTracking && (FHotObject || (!FForm && FHotControl)));
+    const bool run = FHoverTracking && (FHotObject || (!FForm && FHotControl));
+    if (FTimer && FTimer->Enabled() != run)
+        FTimer->SetEnabled(run);
 }
 
 // ---------------------------------------------------------------------------
