@@ -966,6 +966,7 @@ TEST(InstalledProgram, FromAReadOnlyPrefixItKeepsADiscAndAnEditedTemplateInTheUs
         "the menu Úpravy to open"));
     xdo({"key", "Up", "Return"});
     ASSERT_TRUE(traced(QString::fromUtf8("message CD bylo načteno")));
+    ASSERT_TRUE(keyboardIn("^Tessavik$"));
     xdo({"key", "Return"});
     ASSERT_TRUE(traced("shown CDDatabaseForm"));
     TCDDatabase catalogue(nullptr, data + "/tessavik");
