@@ -2,13 +2,17 @@
 // Cold start of the program until the main window is shown and its show
 // handler is done: with an empty project, with a real design (the reference
 // design of the printing test, saved as a project) named on the command line,
-// and with the empty project and skinning switched off. Each start is measured
+// with the empty project and skinning switched off, and with the empty project
+// while another program holds the disc catalogue locked (the one in the runs'
+// own data folder, or the file named third). Each start is measured
 // alone: its wall time, the CPU of all its threads (its own rusage) and its
 // peak memory (VmHWM at the mark), against a bare Qt window started the same
 // way in the same run, offscreen and on an X server of the benchmark's own
 // (Xvfb, when there is one). Given an earlier build of the program, it is
 // started in turn with this one, so both are measured under the same load.
-// Usage: bench_startup [RUNS] [EARLIER_PROGRAM]   (default 9 runs)
+// Usage: bench_startup [RUNS] [EARLIER_PROGRAM|-] [CATALOGUE]   (default 9 runs)
+#include "catalogue/cd_database.h"
+#include "catalogue/db_connection.h"
 #include "classlib/forms/application.h"
 #include "median.h"
 #include "program_runs.h"
@@ -73,7 +77,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home, homeOff, work;
+    QTemporaryDir home, homeOff, homeLocked, work;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     QApplication app(argc, argv);
@@ -83,8 +87,16 @@ int main(int argc, char** argv)
         QString Name, Path;
     };
     std::vector<TProgram> programs{{"this", QCoreApplication::applicationDirPath() + "/../bin/tessavik"}};
-    if (argc > 2)
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) != QLatin1String("-"))
         programs.push_back({"earlier", QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath()});
+    // The catalogue held locked for the locked runs; a file named is theirs
+    // when it lies where a data folder keeps it (<data>/tessavik/CDLibrary.mdb).
+    QString lockedData = homeLocked.path() + "/data";
+    QString catalogue = lockedData + "/tessavik/CDLibrary.mdb";
+    if (argc > 3) {
+        catalogue = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+        lockedData = QFileInfo(QFileInfo(catalogue).path()).path();
+    }
 
     const QString empty = work.path() + "/empty.tvk";
     QFile(empty).open(QIODevice::WriteOnly);
@@ -96,6 +108,14 @@ int main(int argc, char** argv)
     if (!settings.open(QIODevice::WriteOnly) || settings.write("[Setting]\r\nSkinEnabled=0\r\n") <= 0)
         return 1;
     settings.close();
+    // The locked runs' own settings folder, their data in the catalogue's.
+    QDir().mkpath(homeLocked.path() + "/config");
+    if (lockedData != homeLocked.path() + "/data" &&
+        !QFile::link(lockedData, homeLocked.path() + "/data"))
+        return 1;
+    delete new TCDDatabase(nullptr, QFileInfo(catalogue).path());
+    TDBConnection lock(catalogue, false);
+    lock.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
 
     const TXServer x;
     std::vector<QString> displays{QString()};
@@ -110,7 +130,8 @@ int main(int argc, char** argv)
     const TCase cases[] = {{QString(), home.path(), "bare Qt window"},
                            {empty, home.path(), "empty.tvk"},
                            {design, home.path(), "design.tvk"},
-                           {empty, homeOff.path(), "empty.tvk, no skin"}};
+                           {empty, homeOff.path(), "empty.tvk, no skin"},
+                           {empty, homeLocked.path(), "empty.tvk, locked"}};
     // Series by display, case and program; the runs take turns so that a
     // change of load falls on all of them alike.
     std::map<std::tuple<int, int, int>, TSeries> series;
