@@ -102,11 +102,7 @@ int main(int argc, char** argv)
     }
 
     const TXServer x;
-    std::vector<QString> displays{QString()};
-    if (!x.Display().isEmpty())
-        displays.push_back(x.Display());
-    else
-        std::printf("no Xvfb: offscreen only\n");
+    const std::vector<QString> displays = Displays(x);
     std::map<std::tuple<size_t, size_t, size_t>, std::vector<TIdle>> results;
     for (int i = 0; i < runs; ++i)
         for (size_t d = 0; d < displays.size(); ++d)

@@ -118,11 +118,7 @@ int main(int argc, char** argv)
     lock.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
 
     const TXServer x;
-    std::vector<QString> displays{QString()};
-    if (!x.Display().isEmpty())
-        displays.push_back(x.Display());
-    else
-        std::printf("no Xvfb: offscreen only\n");
+    const std::vector<QString> displays = Displays(x);
     const QString bare = QCoreApplication::applicationDirPath() + "/bare_qt_window";
     struct TCase {
         QString File, Home, Name;

@@ -27,47 +27,76 @@
 
 extern char** environ;
 
+// Starts args[0] with args, with env (empty: this process's environment) and
+// in dir (empty: here). The child gets the write end of a new pipe as its
+// standard error, or (toStderr false) under its own number, which an argument
+// "%fd" is replaced by, with standard error thrown away; the read end is
+// returned in pipeRead. -1 when it could not start.
+inline pid_t SpawnWithPipe(std::vector<std::string> args, std::vector<std::string> env, const std::string& dir,
+                           bool toStderr, int& pipeRead)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    if (!toStderr)
+        for (std::string& a : args)
+            if (a == "%fd")
+                a = std::to_string(fds[1]);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (toStderr)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!dir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    pipeRead = fds[0];
+    return pid;
+}
+
 // An Xvfb of the benchmark's own; Display() is empty when none could start.
 class TXServer {
 public:
     TXServer()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        int fds[2];
-        if (xvfb.isEmpty() || pipe(fds) != 0)
+        int fd = -1;
+        if (xvfb.isEmpty())
             return;
-        const std::string path = xvfb.toStdString(), fd = std::to_string(fds[1]);
-        std::vector<std::string> args{path, "-displayfd", fd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            FPid = -1;
-            close(fds[0]);
+        FPid = SpawnWithPipe({xvfb.toStdString(), "-displayfd", "%fd", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                             {}, {}, false, fd);
+        if (FPid < 0)
             return;
-        }
         // The server writes its display number once it takes connections.
         QByteArray number;
         QElapsedTimer t;
         t.start();
         while (!number.endsWith('\n') && t.elapsed() < 30000) {
-            pollfd p{fds[0], POLLIN, 0};
+            pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, 200) <= 0)
                 continue;
             char c;
-            if (read(fds[0], &c, 1) != 1)
+            if (read(fd, &c, 1) != 1)
                 break;
             number.append(c);
         }
-        close(fds[0]);
+        close(fd);
         if (number.endsWith('\n'))
             FDisplay = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     }
@@ -88,6 +117,17 @@ private:
     pid_t FPid = -1;
     QString FDisplay;
 };
+
+// Where the programs are shown: offscreen, then on the X server when it runs.
+inline std::vector<QString> Displays(const TXServer& x)
+{
+    std::vector<QString> displays{QString()};
+    if (!x.Display().isEmpty())
+        displays.push_back(x.Display());
+    else
+        std::printf("no Xvfb: offscreen only\n");
+    return displays;
+}
 
 // How the process stands at a moment, all its threads together.
 struct TProcessSample {
@@ -149,32 +189,8 @@ public:
             envStrings.push_back(kv.toStdString());
         for (const QString& a : args)
             argStrings.push_back(a.toStdString());
-        std::vector<char*> envp, argv;
-        for (std::string& e : envStrings)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        for (std::string& a : argStrings)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const std::string dir = work.toStdString();
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
         FClock.start();
-        const int spawned = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            FPid = -1;
-            close(fds[0]);
-            return;
-        }
-        FErr = fds[0];
+        FPid = SpawnWithPipe(std::move(argStrings), std::move(envStrings), work.toStdString(), true, FErr);
     }
     ~TProgramRun() { End(); }
     TProgramRun(const TProgramRun&) = delete;
