@@ -212,6 +212,70 @@ TEST_F(ProjectFiles, SaveOpenAndSaveAgainGiveTheSameBytes)
     EXPECT_EQ(Hex(Read(Path("b.tvk"))), Hex(first));
 }
 
+namespace {
+// Where two files of records part: the byte and the record it lies in.
+std::string FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    // Signature, class name and component name as short strings.
+    const QByteArray head = a.mid(a.lastIndexOf("TPF0", at) + 4, 80) + QByteArray(2, '\0');
+    const int n = quint8(head[0]);
+    return "byte " + std::to_string(at) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+           ", record " + head.mid(1, n).toStdString() + " " + head.mid(n + 2, quint8(head[n + 1])).toStdString();
+}
+} // namespace
+
+// Opening then saving gives the bytes a reference build saved from the same
+// files: every kind of object on a disc and on boxes, records of another
+// writer, and each shipped style applied to a design.
+TEST_F(ProjectFiles, OpeningThenSavingGivesTheReferenceBytes)
+{
+    const QString data = TestSupport::TestDataDir() + "/projects/";
+    const QString shipped = QStringLiteral(TV_SOURCE_DIR) + "/data/Style/";
+    for (const QString& style : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + style, Path("Style/" + style)));
+    // A style file may hold anything a project does.
+    ASSERT_TRUE(QFile::copy(data + "foreign.tvk", Path("Style/Cizi.bok")));
+    const struct {
+        const char* Project;
+        const char* Style;
+        const char* Saved;
+    } rows[] = {
+        // A style mark and an open editor are not restored; circular text is drawn again.
+        {"disc.tvk", "", "disc.saved.tvk"},
+        {"box.tvk", "", "box.tvk"},
+        {"back.tvk", "", "back.tvk"},
+        {"dvd.tvk", "", "dvd.tvk"},
+        // What an object does not take from its record keeps the value of a new object.
+        {"foreign.tvk", "", "foreign.saved.tvk"},
+        {"disc.tvk", "Klasik.cd", "disc+klasik.saved.tvk"},
+        {"disc.tvk", "Pruhy.cd", "disc+pruhy.saved.tvk"},
+        {"box.tvk", "Booklet.bok", "box+booklet.saved.tvk"},
+        {"back.tvk", "Zadni obal.bck", "back+zadni-obal.saved.tvk"},
+        {"dvd.tvk", "Obal DVD.dvd", "dvd+obal-dvd.saved.tvk"},
+        {"box.tvk", "Cizi.bok", "box+foreign.saved.tvk"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.Project) + " " + r.Style);
+        Boxes.clear();
+        Main()->Modified = false;
+        Main()->OtevriSoubor(data + r.Project);
+        if (*r.Style) {
+            const int entry = Main()->lComboStyly->Items()->IndexOf(r.Style);
+            ASSERT_GT(entry, 0);
+            Main()->lComboStyly->SetItemIndex(entry);
+            Main()->lComboStylyChange(Main()->lComboStyly);
+        }
+        EXPECT_TRUE(Boxes.empty()) << Boxes[0].Text.toStdString();
+        Main()->UlozSoubor(Path("saved.tvk"));
+        const QByteArray saved = Read(Path("saved.tvk")), expected = Read(data + r.Saved);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(saved == expected) << FirstDifference(saved, expected);
+    }
+}
+
 TEST_F(ProjectFiles, TextObjectWritesTheRecordOfTheFormat)
 {
     Main()->DeleteTemplateParams();
@@ -259,6 +323,15 @@ TEST_F(ProjectFiles, AFailedOpenLeavesTheDesignAsItWas)
     QByteArray noise(4000, 0);
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251);
+    // Properties an object does not keep from its record are checked all the same.
+    const QByteArray droppedCursor = Bytes()
+                                         .signature().str("TShape").str("S")
+                                         .name("Tag").int8(1)
+                                         .name("Cursor").ident("crNowhere")
+                                         .end().end()
+                                         .Data;
+    const QByteArray droppedHint =
+        Bytes().signature().str("TLabel").str("L").name("Hint").int8(1).end().end().Data;
 
     // The design in place: its own objects, a box template and a name, unsaved.
     Main()->DeleteObjects(true);
@@ -289,6 +362,8 @@ TEST_F(ProjectFiles, AFailedOpenLeavesTheDesignAsItWas)
         {"unknown property", unknownProperty},
         {"wrong tag", wrongTag},
         {"random bytes", noise},
+        {"a cursor with no name", good.left(third) + droppedCursor},
+        {"a hint that is no text", good.left(third) + droppedHint},
     };
     SetMessageBoxHook([this](const QString& text, const QString& caption, unsigned) {
         Boxes.push_back({text, caption});
