@@ -511,6 +511,8 @@ TEST_F(ProjectFiles, ObjectRecordsWithAnotherRoleComeBackAsObjects)
     ASSERT_EQ(Objects(), QStringList({"TLabel:C0", "TShape:C1"}));
     EXPECT_EQ(Main()->Components(0)->Tag(), 1);
     EXPECT_EQ(Main()->Components(1)->Tag(), 1);
+    // A text whose record has no font keeps a font of its own, not the surface's.
+    EXPECT_FALSE(static_cast<TLabel*>(Main()->Components(0))->ParentFont());
     EXPECT_EQ(Main()->GetTemplateParam("Verze"), "0");
     Main()->DeleteObjects(true);
     EXPECT_EQ(Main()->ObjectCount(), 0);
