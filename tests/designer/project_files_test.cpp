@@ -18,6 +18,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -516,6 +517,60 @@ TEST_F(ProjectFiles, ObjectRecordsWithAnotherRoleComeBackAsObjects)
     EXPECT_EQ(Main()->GetTemplateParam("Verze"), "0");
     Main()->DeleteObjects(true);
     EXPECT_EQ(Main()->ObjectCount(), 0);
+}
+
+TEST_F(ProjectFiles, AnObjectTakesTheSizeItsRecordLoadsWithAndNoMoreOfWhatSizedIt)
+{
+    // Another writer's records that size their objects as they load: a text
+    // left to size itself, right-aligned, wrapped, without prefix and with
+    // size limits, and texts as pictures held smaller than their pictures.
+    TBitmap bitmap;
+    bitmap.SetImage(QImage(40, 20, QImage::Format_RGB32));
+    TLabel text(nullptr);
+    text.SetCaption("Dlouhy & text");
+    text.SetBounds(100, 20, 60, 30);
+    text.SetAlignment(taRightJustify);
+    text.SetWordWrap(true);
+    text.SetShowAccelChar(false);
+    text.Constraints()->MaxHeight = 14;
+    TFImage vector(nullptr);
+    vector.Picture()->Assign(&bitmap);
+    vector.SetAutoSize(true);
+    vector.Constraints()->MaxHeight = 10;
+    TCFImage circle(nullptr);
+    circle.SetHelpKeyword("60;60;30;0;");
+    circle.Picture()->LoadFromFile(TestSupport::BinDir() + "/Background/noc.jpg");
+    circle.SetAutoSize(true);
+    circle.Constraints()->MaxWidth = 12;
+    circle.Constraints()->MaxHeight = 8;
+    const QByteArray data = ComponentRecordBytes(&text) + ComponentRecordBytes(&vector) + ComponentRecordBytes(&circle);
+    Write(Path("sizing.tvk"), data);
+    // Each as it loads on its own: the sizes the objects take.
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const TRecordReadResult loaded = ReadComponentRecords(buffer);
+    ASSERT_EQ(loaded.Components.size(), 3u);
+
+    Main()->OtevriSoubor(Path("sizing.tvk"));
+    ASSERT_EQ(Objects(), QStringList({"TLabel:C0", "TFImage:C1", "TCFImage:C2"}));
+    auto* label = static_cast<TLabel*>(Main()->Components(0));
+    EXPECT_EQ(label->BoundsRect(), static_cast<TControl*>(loaded.Components[0].get())->BoundsRect());
+    auto* picture = static_cast<TFImage*>(Main()->Components(1));
+    EXPECT_EQ(picture->BoundsRect(), static_cast<TControl*>(loaded.Components[1].get())->BoundsRect());
+    // The JPEG gives way to a bitmap the size the circular text loaded with.
+    auto* ring = static_cast<TCFImage*>(Main()->Components(2));
+    ASSERT_NE(dynamic_cast<TBitmap*>(ring->Picture()->Graphic()), nullptr);
+    EXPECT_EQ(QSize(ring->Picture()->Width(), ring->Picture()->Height()), QSize(12, 8));
+    // The rest is as a new object of the kind has it.
+    const TLabel fresh(nullptr);
+    EXPECT_FALSE(label->AutoSize());
+    EXPECT_EQ(label->Alignment(), fresh.Alignment());
+    EXPECT_EQ(label->WordWrap(), fresh.WordWrap());
+    EXPECT_EQ(label->ShowAccelChar(), fresh.ShowAccelChar());
+    EXPECT_FALSE(picture->AutoSize());
+    for (auto* o : {static_cast<TControl*>(label), static_cast<TControl*>(picture), static_cast<TControl*>(ring)})
+        EXPECT_EQ(o->Constraints()->MaxHeight + o->Constraints()->MaxWidth, 0) << o->ClassName().toStdString();
 }
 
 TEST_F(ProjectFiles, ExtremeBoundsAreHeldToTheCoordinateRangeAndTheObjectsCanBeClicked)

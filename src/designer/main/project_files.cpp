@@ -24,8 +24,10 @@ bool IsClass(const TComponent* c, const char* name) { return c && c->ClassName()
 
 // How a record becomes an object: its saved class reads only what an object
 // of its kind keeps from the record, and checks and drops the rest, which
-// stays as a new object has it. AutoSize is read where it sizes the object as
-// it loads; AdoptRecord then sets what each kind always has.
+// stays as a new object has it. The three texts also read what sizes them as
+// they load: AutoSize (only another writer leaves it on in a text's record),
+// the size limits, and a label's alignment, prefix and wrapping; AdoptRecord
+// gives those back the values of a new object.
 const TStreamRegistry& ObjectRecordRegistry()
 {
     static const TStreamRegistry* registry = [] {
@@ -34,11 +36,12 @@ const TStreamRegistry& ObjectRecordRegistry()
         // A picture with a keyword is skipped, so its keyword is read.
         const QStringList picture = head + QStringList{"Hint", "HelpKeyword", "AutoSize", "Picture"};
         const std::pair<const char*, QStringList> kinds[] = {
-            {"TLabel", head + QStringList{"AutoSize", "Caption", "Font"}},
+            {"TLabel", head + QStringList{"Caption", "Font", "AutoSize", "Constraints", "Alignment", "ShowAccelChar",
+                                          "WordWrap"}},
             {"TImage", picture + QStringList{"Stretch", "Transparent"}},
             {"TShape", head + QStringList{"Hint", "Shape", "Brush", "Pen"}},
-            {"TFImage", picture + QStringList{"HelpContext", "MFFont", "Aliasing", "Filling"}},
-            {"TCFImage", picture + QStringList{"Stretch", "Transparent", "MFFont"}},
+            {"TFImage", picture + QStringList{"HelpContext", "MFFont", "Aliasing", "Filling", "Constraints"}},
+            {"TCFImage", picture + QStringList{"Stretch", "Transparent", "MFFont", "Constraints"}},
             {"TCheckBox", {"Caption", "Top", "Checked"}},
         };
         auto* r = new TStreamRegistry;
@@ -241,18 +244,24 @@ bool TFrmMain::AdoptRecord(std::unique_ptr<TComponent> record, bool style)
         // file has one) would leave a control that is neither listed nor
         // saved nor ever freed.
         c->SetTag(c->Tag() == 2 ? 2 : 1);
+        // What sized it as it loaded is a new object's again.
+        const TSizeConstraints none;
         if (auto* label = dynamic_cast<TLabel*>(c)) {
             label->SetAutoSize(false);
+            label->SetAlignment(taLeftJustify);
+            label->SetShowAccelChar(true);
+            label->SetWordWrap(false);
             label->SetTransparent(true);
             label->SetParentFont(false);
         } else if (auto* text = dynamic_cast<TFImage*>(c)) {
-            // Its stored picture is taken as it is, not drawn again.
             text->SetAutoSize(false);
             text->SetTransparent(true);
             text->SetStretch(true);
+            // Its stored picture is taken as it is, not drawn again.
             if (dynamic_cast<TBitmap*>(text->Picture()->Graphic()))
                 text->Canvas()->SetFont(text->MFFont());
         }
+        c->Constraints()->Assign(&none);
         c->SetParent(ObjectParent);
         if (auto* circle = dynamic_cast<TCFImage*>(c)) {
             SetCircTextHandlers(circle);
