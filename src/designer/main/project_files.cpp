@@ -35,6 +35,9 @@ const TStreamRegistry& ObjectRecordRegistry()
         const QStringList head{"Tag", "Left", "Top", "Width", "Height", "Visible"};
         // A picture with a keyword is skipped, so its keyword is read.
         const QStringList picture = head + QStringList{"Hint", "HelpKeyword", "AutoSize", "Picture"};
+        // No kind keeps DragCursor: a style's mark does not come back from a
+        // project. A text leaves its hint behind: one saved while open in the
+        // editor comes back closed.
         const std::pair<const char*, QStringList> kinds[] = {
             {"TLabel", head + QStringList{"Caption", "Font", "AutoSize", "Constraints", "Alignment", "ShowAccelChar",
                                           "WordWrap"}},
