@@ -336,25 +336,23 @@ void TWinControl::RemoveControl(TControl* control)
         Realign();
 }
 
-bool TWinControl::ContainsControl(const TControl* control) const { return control && control->FParent == this; }
+bool TWinControl::ContainsControl(const TControl* control) const
+{
+    return std::find(FControls.begin(), FControls.end(), control) != FControls.end();
+}
 
 void TWinControl::BringControlsToFront(const std::vector<TControl*>& controls)
 {
     // The order BringToFront of each in turn gives, in one pass: the others
     // keep their order beneath.
-    std::unordered_set<const TControl*> raised;
-    raised.reserve(controls.size());
-    for (const TControl* c : controls)
-        if (ContainsControl(c))
-            raised.insert(c);
-    if (raised.empty())
-        return;
+    const std::unordered_set<const TControl*> named(controls.begin(), controls.end());
     auto top = std::stable_partition(FControls.begin(), FControls.end(),
-                                     [&raised](const TControl* c) { return raised.count(c) == 0; });
+                                     [&named](const TControl* c) { return named.count(c) == 0; });
+    std::unordered_set<const TControl*> ours(top, FControls.end());
     FControls.erase(top, FControls.end());
     QRect area;
     for (TControl* c : controls) {
-        if (raised.erase(c) == 0) // not ours, or named twice
+        if (ours.erase(c) == 0) // not ours, or named twice
             continue;
         FControls.push_back(c);
         if (c->IsGraphic()) {
