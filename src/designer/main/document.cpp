@@ -87,17 +87,17 @@ void TFrmMain::DeleteObjects(bool all)
                (cls == QLatin1String("TLabel") || cls == QLatin1String("TImage") || cls == QLatin1String("TFImage") ||
                 cls == QLatin1String("TCFImage") || cls == QLatin1String("TShape"));
     };
-    int count = 0;
-    for (int i = 0; i < ComponentCount(); ++i)
-        count += doomed(Components(i));
     // The doomed go behind the rest, in their order, and are freed from the
     // top down off the end of the list, where freeing moves nothing.
     GatherComponents([&doomed](const TComponent* c) { return !doomed(c); });
-    for (int k = 0; k < count; ++k)
-        delete Components(ComponentCount() - 1);
+    bool freed = false;
+    for (int last = ComponentCount() - 1; last >= 0 && doomed(Components(last)); last = ComponentCount() - 1) {
+        delete Components(last);
+        freed = true;
+    }
     RenumberObjects();
     RebuildLayerList();
-    if (count > 0)
+    if (freed)
         SelectedObject = SizeLabel;
 }
 
