@@ -2,7 +2,8 @@
 // Designs of n shapes, headless: opening the project file, saving it,
 // printing it to a PDF file at 300 dpi, exporting it as a bitmap and "Nový"
 // (which deletes every object), through the commands. Each size runs in its
-// own process, so the peak memory reported is that size's own.
+// own process, so the peak memory reported is that size's own; the size of
+// the project file is given beside it.
 //   bench_document_scale [runs] [sizes...]   default: 3 runs of 10 1000 5000 20000 40000 100000
 // Prints the medians per size and the 40,000 / 10,000 ratios.
 #include "classlib/forms/application.h"
@@ -75,6 +76,7 @@ int RunOne(int runs, int n)
     // The data folders are not beside the benchmark: their messages are answered.
     SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
     std::vector<double> ms[kColumnCount];
+    double fileMb = 0;
     {
         TFrmMain main(nullptr);
         TFrmProgress progress(nullptr);
@@ -89,6 +91,7 @@ int RunOne(int runs, int n)
         const QString bmp = dir.path() + QStringLiteral("/design.bmp");
         BuildShapes(&main, n);
         main.UlozSoubor(project);
+        fileMb = static_cast<double>(QFileInfo(project).size()) / 1e6;
         SetPrinter(std::make_unique<TPrinter>());
         bool printing = false;
         TCommonDialog::ExecuteHook = [&](TCommonDialog* d) {
@@ -152,7 +155,7 @@ int RunOne(int runs, int n)
     std::printf("%d", n);
     for (const auto& column : ms)
         std::printf(" %.1f", Median(column));
-    std::printf(" %.1f\n", static_cast<double>(use.ru_maxrss) / 1024.0);
+    std::printf(" %.1f %.2f\n", static_cast<double>(use.ru_maxrss) / 1024.0, fileMb);
     TApplication::Finalize();
     return 0;
 }
@@ -176,7 +179,7 @@ int main(int argc, char** argv)
     std::printf("%8s", "objects");
     for (const char* c : kColumns)
         std::printf(" %9s", c);
-    std::printf(" %9s   (ms, medians of %d runs; MB)\n", "peak", runs);
+    std::printf(" %9s %9s   (ms, medians of %d runs; MB)\n", "peak", "file", runs);
     std::map<int, std::vector<double>> rows;
     for (int n : sizes) {
         const std::string command = "'" + QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toStdString() +
@@ -188,13 +191,13 @@ int main(int argc, char** argv)
         if (child && std::fscanf(child, "%d", &count) == 1)
             while (std::fscanf(child, "%lf", &v) == 1)
                 row.push_back(v);
-        if (!child || pclose(child) != 0 || count != n || row.size() != kColumnCount + 1) {
+        if (!child || pclose(child) != 0 || count != n || row.size() != kColumnCount + 2) {
             std::fprintf(stderr, "the run of %d objects failed\n", n);
             return 1;
         }
         std::printf("%8d", n);
         for (double x : row)
-            std::printf(" %9.1f", x);
+            std::printf(" %9.2f", x);
         std::printf("\n");
         std::fflush(stdout);
         rows[n] = row;
