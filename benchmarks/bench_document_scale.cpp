@@ -64,8 +64,9 @@ void BuildShapes(TFrmMain* m, int n)
 // One size in this process: the medians in milliseconds and the peak memory.
 int RunOne(int runs, int n)
 {
-    QTemporaryDir config, dir;
+    QTemporaryDir config, data, dir;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_DATA_HOME", data.path().toUtf8()); // no template file of the user's wins over ours
     {
         QFile templates(dir.path() + QStringLiteral("/defcd.ini"));
         if (!templates.open(QIODevice::WriteOnly))
