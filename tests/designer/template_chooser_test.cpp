@@ -5,6 +5,7 @@
 #include "classlib/forms/message_box.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_new.h"
+#include "label_sheets.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -16,6 +17,13 @@
 #include <memory>
 
 namespace {
+// The values the chooser hands back, as the file writes them.
+QStringList Fields(const TFrmNew& c)
+{
+    return {c.PRT->Text(),  c.PRL->Text(),  c.PRS->Text(),  c.PRV->Text(), c.PRT2->Text(),
+            c.PRL2->Text(), c.PRS2->Text(), c.PRV2->Text(), c.TYP->Text()};
+}
+
 class TemplateChooser : public ::testing::Test {
 protected:
     TemplateChooser()
@@ -42,12 +50,7 @@ protected:
         return r;
     }
 
-    QStringList Fields() const
-    {
-        TFrmNew* c = FChooser.get();
-        return {c->PRT->Text(), c->PRL->Text(), c->PRS->Text(), c->PRV->Text(),
-                c->PRT2->Text(), c->PRL2->Text(), c->PRS2->Text(), c->PRV2->Text(), c->TYP->Text()};
-    }
+    QStringList Fields() const { return ::Fields(*FChooser); }
 
     static TRect Bounds(const TControl* c) { return c->BoundsRect(); }
 
@@ -338,19 +341,48 @@ TEST_F(TemplateChooser, ADoubleClickConfirmsLikeOkWhileStornoAndTheTitleBarDoNot
 
 TEST(TemplateFile, TheSuppliedSheetsAreWellFormed)
 {
+    // The shipped file is the one the tool writes from the makers' sheets.
+    const QString tools = TestSupport::SourceDir() + "/tools/sheetgen";
+    QString error;
+    const std::vector<TLabelSheet> sheets = ReadLabelSheets(TestSupport::ReadFile(tools + "/disc-label-sheets.tsv"), error);
+    ASSERT_EQ(sheets.size(), 50u) << error.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(TestSupport::SourceDir() + "/data/defcd.ini"),
+              BuildTemplateFile(sheets, TestSupport::ReadFile(tools + "/box_inserts.ini")))
+        << "data/defcd.ini is out of date: build the target template_file";
+
     TMainWindowFixture f;
     f.Main()->AppDir = TestSupport::BinDir();
     TFrmNew chooser(nullptr);
     chooser.FormShow(nullptr);
-    ASSERT_GE(chooser.ListBox1->Items()->Count(), 6);
+    ASSERT_EQ(chooser.ListBox1->Items()->Count(), 113);
     ASSERT_GE(chooser.ListBox2->Items()->Count(), 5);
+    // Every label of every sheet, in order, named by maker and code, with its numbers.
+    int line = 0;
+    for (const TLabelSheet& sheet : sheets)
+        for (size_t p = 0; p < sheet.Labels.size(); ++p, ++line) {
+            chooser.ListBox1->SetItemIndex(line);
+            chooser.ListBox1Click(chooser.ListBox1);
+            EXPECT_EQ(chooser.NazevSablony->Text(), DiscTemplateName(sheet, int(p) + 1));
+            EXPECT_EQ(StrToFloat(chooser.PRT->Text()), sheet.Labels[p].y()) << line;
+            EXPECT_EQ(StrToFloat(chooser.PRL->Text()), sheet.Labels[p].x()) << line;
+            EXPECT_EQ(StrToFloat(chooser.PRS->Text()), sheet.Outer) << line;
+            EXPECT_EQ(StrToFloat(chooser.PRV->Text()), sheet.Hole) << line;
+        }
+    chooser.ListBox1->SetItemIndex(4);
+    chooser.ListBox1Click(chooser.ListBox1);
+    EXPECT_EQ(chooser.NazevSablony->Text(), QString::fromUtf8("Avery L6043 117/41 mm – pozice 1"));
+    EXPECT_EQ(Fields(chooser).mid(0, 4), QStringList({"21,8", "46", "117,4", "41,2"}));
+    chooser.ListBox1->SetItemIndex(112);
+    chooser.ListBox1Click(chooser.ListBox1);
+    EXPECT_EQ(chooser.NazevSablony->Text(), QString::fromUtf8("Zweckform 6015 117/41 mm – pozice 2"));
+    EXPECT_EQ(Fields(chooser).mid(0, 4), QStringList({"158,4", "46,5", "117", "41"}));
+
     // Every template parses and lies on an A4 sheet; a box's inner rectangle lies within the label.
     for (int i = 0; i < chooser.ListBox1->Items()->Count(); ++i) {
         chooser.ListBox1->SetItemIndex(i);
         chooser.ListBox1Click(chooser.ListBox1);
         const double top = StrToFloat(chooser.PRT->Text()), left = StrToFloat(chooser.PRL->Text());
         const double d = StrToFloat(chooser.PRS->Text()), hole = StrToFloat(chooser.PRV->Text());
-        EXPECT_NE(chooser.NazevSablony->Text(), "?");
         EXPECT_GT(hole, 0);
         EXPECT_LT(hole, d);
         EXPECT_LE(left + d, 210.0) << i;
