@@ -376,6 +376,16 @@ TEST(TemplateFile, TheSuppliedSheetsAreWellFormed)
     chooser.ListBox1Click(chooser.ListBox1);
     EXPECT_EQ(chooser.NazevSablony->Text(), QString::fromUtf8("Zweckform 6015 117/41 mm – pozice 2"));
     EXPECT_EQ(Fields(chooser).mid(0, 4), QStringList({"158,4", "46,5", "117", "41"}));
+    // Each name shows whole beside the scroll bar, two dozen lines at a time.
+    chooser.Show();
+    for (TListBox* list : {chooser.ListBox1, chooser.ListBox2}) {
+        list->Canvas()->SetFont(list->Font());
+        const int room = list->ItemRect(0).Width() - 2; // the text starts 2 pixels in
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            EXPECT_LE(list->Canvas()->TextWidth(list->Items()->Strings(i)), room) << list->Items()->Strings(i).toStdString();
+        EXPECT_GE(list->Height() / list->ItemHeight(), 23) << list->Name().toStdString();
+    }
+    chooser.Close();
 
     // Every template parses and lies on an A4 sheet; a box's inner rectangle lies within the label.
     for (int i = 0; i < chooser.ListBox1->Items()->Count(); ++i) {

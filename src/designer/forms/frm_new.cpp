@@ -111,7 +111,10 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
-    SetClientSize(553, 293);
+    // Wide and tall enough for the makers' sheets: a name such as
+    // "MediaLine 760-50475 A4 CD 118/41 mm – pozice 2" shows whole, and two
+    // dozen lines at a time.
+    SetClientSize(669, 417);
 
     auto place = [this](auto* c, const char* name, int l, int t, int w, int h) {
         return Placed(c, name, this, l, t, w, h);
@@ -127,17 +130,17 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     lbNadpis->Font()->SetHeight(-16);
     lbText = label("lbText", QStringLiteral("Zvolte šablonu archu, na který budete etiketu tisknout."), 12, 32);
     lbDisky = label("lbDisky", QStringLiteral("Etikety na disky:"), 12, 54);
-    lbObaly = label("lbObaly", QStringLiteral("Obaly a přebaly:"), 222, 54);
-    lbNahled = label("lbNahled", QStringLiteral("Náhled:"), 436, 54);
+    lbObaly = label("lbObaly", QStringLiteral("Obaly a přebaly:"), 352, 54);
+    lbNahled = label("lbNahled", QStringLiteral("Náhled:"), 552, 54);
 
-    ListBox1 = place(new TListBox(this), "ListBox1", 12, 70, 200, 176);
-    ListBox2 = place(new TListBox(this), "ListBox2", 222, 70, 200, 176);
+    ListBox1 = place(new TListBox(this), "ListBox1", 12, 70, 330, 303);
+    ListBox2 = place(new TListBox(this), "ListBox2", 352, 70, 190, 303);
     ListBox1->OnClick = [this](TComponent* s) { ListBox1Click(s); };
     ListBox2->OnClick = [this](TComponent* s) { ListBox2Click(s); };
     ListBox1->OnDblClick = [this](TComponent* s) { ListBox1DblClick(s); };
     ListBox2->OnDblClick = [this](TComponent* s) { ListBox2DblClick(s); };
 
-    Panel1 = place(new TPanel(this), "Panel1", 436, 70, 105, 147);
+    Panel1 = place(new TPanel(this), "Panel1", 552, 70, 105, 147);
     Panel1->SetBevelOuter(bvNone);
     Panel1->SetColor(clWhite);
     Panel1->SetCaption(QString());
@@ -153,14 +156,14 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     CL->Pen()->SetColor(kOutline);
     CL->Brush()->SetColor(clWhite);
 
-    btnUpravit = place(new TButton(this), "btnUpravit", 436, 224, 105, 25);
+    btnUpravit = place(new TButton(this), "btnUpravit", 552, 224, 105, 25);
     btnUpravit->SetCaption(QStringLiteral("Upravit"));
     btnUpravit->OnClick = [this](TComponent* s) { btnUpravitClick(s); };
-    btnOK = place(new TButton(this), "btnOK", 386, 258, 75, 25);
+    btnOK = place(new TButton(this), "btnOK", 502, 382, 75, 25);
     btnOK->SetCaption(QStringLiteral("&Ok"));
     btnOK->SetDefault(true);
     btnOK->OnClick = [this](TComponent* s) { btnOKClick(s); };
-    btnStorno = place(new TButton(this), "btnStorno", 466, 258, 75, 25);
+    btnStorno = place(new TButton(this), "btnStorno", 582, 382, 75, 25);
     btnStorno->SetCaption(QStringLiteral("&Storno"));
     btnStorno->SetCancel(true);
     btnStorno->OnClick = [this](TComponent* s) { btnStornoClick(s); };
@@ -168,7 +171,7 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     // The result fields lie beyond the right edge of the client area.
     int top = 0;
     auto field = [&](const char* name) {
-        TEdit* e = place(new TEdit(this), name, 600, top, 60, 21);
+        TEdit* e = place(new TEdit(this), name, 700, top, 60, 21);
         e->SetTabStop(false);
         top += 24;
         return e;
@@ -183,7 +186,7 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     PRV2 = field("PRV2");
     TYP = field("TYP");
     NazevSablony = field("NazevSablony");
-    Sirka = place(new TCheckBox(this), "Sirka", 600, top, 60, 17);
+    Sirka = place(new TCheckBox(this), "Sirka", 700, top, 60, 17);
     Sirka->SetTabStop(false);
 
     OnShow = [this](TComponent* s) { FormShow(s); };
