@@ -299,11 +299,37 @@ TEST_F(TemplateChooser, AnAbsurdCountDoesNotHangTheWindow)
 {
     WriteTemplates("[CD]\nComboSize=2000000000\nCombo1=Jediny\nPRS1=117\nPRV1=41\n"
                    "PRS1000=117\nPRV1000=41\nPRS1001=117\nPRV1001=41\n[KRAB]\nComboSize=-4\n");
+    QStringList messages;
+    SetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        messages << text;
+        return IDOK;
+    });
     FChooser->FormShow(nullptr);
     // A thousand templates are looked at, no more; those of no size are left out.
     EXPECT_EQ(FChooser->ListBox1->Items()->Count(), 2);
     EXPECT_EQ(FChooser->ListBox1->Items()->Strings(0), "Jediny");
     EXPECT_EQ(FChooser->ListBox2->Items()->Count(), 0);
+    // The one template the file holds beyond them is told, not the count's billions.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(QString::fromUtf8("Vynechané šablony:\netikety na disky: 1"))) << messages[0].toStdString();
+
+    // Twenty thousand templates: the first thousand are listed and the rest counted.
+    QString many = "[CD]\nComboSize=20000\n";
+    for (int n = 1; n <= 20000; ++n)
+        many += QStringLiteral("Combo%1=Disk %1\nPRT%1=1\nPRL%1=1\nPRS%1=117\nPRV%1=41\n").arg(n);
+    many += "[KRAB]\nComboSize=1002\n";
+    for (int n = 1; n <= 1002; ++n)
+        many += QStringLiteral("Combo%1=Obal %1\nPRS%1=100\nPRV%1=100\n").arg(n);
+    WriteTemplates(many);
+    FChooser->FormShow(nullptr);
+    EXPECT_EQ(FChooser->ListBox1->Items()->Count(), 1000);
+    EXPECT_EQ(FChooser->ListBox1->Items()->Strings(999), "Disk 1000");
+    EXPECT_EQ(FChooser->ListBox2->Items()->Count(), 1000);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QString::fromUtf8("nejvýše prvních 1000. Vynechané šablony:\n"
+                                                       "etikety na disky: 19000\nobaly a přebaly: 2")))
+        << messages[1].toStdString();
+    SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
 }
 
 TEST_F(TemplateChooser, ADoubleClickConfirmsLikeOkWhileStornoAndTheTitleBarDoNot)

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +19,6 @@ TFrmNew* FrmNew = nullptr;
 namespace {
 const QString kDiscSection = QStringLiteral("CD");
 const QString kBoxSection = QStringLiteral("KRAB");
-// Far more templates than any sheet file holds; a mistyped count must not
-// hang the window filling millions of lines.
-constexpr int kMaxTemplates = 1000;
 // Grey outlines of the preview shapes, and the label's light fill.
 constexpr TColor kOutline = 0x00808080;
 constexpr TColor kLabelFill = 0x00F2E6DC;
@@ -68,6 +66,28 @@ QString BadTemplateValue(const QHash<QString, QString>& own, const QHash<QString
         if (QString bad = check(box, key, isBox ? n : 0, false); !bad.isEmpty())
             return bad;
     return QString();
+}
+
+// How many templates numbered from first to last the section holds: numbers
+// that one of a template's keys carries.
+int TemplatesHeld(const QHash<QString, QString>& values, int first, int last)
+{
+    static const QStringList kKeys = {QStringLiteral("combo"), QStringLiteral("prt"),   QStringLiteral("prl"),
+                                      QStringLiteral("prs"),   QStringLiteral("prv"),   QStringLiteral("pr2t"),
+                                      QStringLiteral("pr2l"),  QStringLiteral("pr2s"),  QStringLiteral("pr2v"),
+                                      QStringLiteral("sirka"), QStringLiteral("typ")};
+    QSet<int> held;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QString& key = it.key();
+        qsizetype digits = key.size();
+        while (digits > 0 && key.at(digits - 1).isDigit())
+            --digits;
+        bool ok = false;
+        const int n = key.mid(digits).toInt(&ok);
+        if (ok && n >= first && n <= last && kKeys.contains(key.left(digits)))
+            held.insert(n);
+    }
+    return int(held.size());
 }
 
 // A list for a message: the first few lines and how many more there are.
@@ -205,11 +225,17 @@ TTemplateList ReadTemplateList(const TIniFile& ini)
     TTemplateList list;
     list.FileError = ini.ReadError();
     const QHash<QString, QString> disc = SectionValues(ini, kDiscSection), box = SectionValues(ini, kBoxSection);
-    auto fill = [&](const QHash<QString, QString>& values, QStringList& names, std::vector<int>& numbers, bool isBox) {
+    auto fill = [&](const QHash<QString, QString>& values, QStringList& names, std::vector<int>& numbers, int& beyond,
+                    bool isBox) {
         int count = 0;
         if (!TryStrToInt(values.value(QStringLiteral("combosize")), count))
             count = 0;
-        count = std::min(count, kMaxTemplates);
+        // A mistyped count must not hang the window filling millions of lines;
+        // what the file holds beyond the most listed is told.
+        if (count > MaxListedTemplates) {
+            beyond = TemplatesHeld(values, MaxListedTemplates + 1, count);
+            count = MaxListedTemplates;
+        }
         for (int n = 1; n <= count; ++n) {
             const QString name = values.value(QStringLiteral("combo") + Num(n), QStringLiteral("?"));
             // A template that would fail as it is chosen is left out.
@@ -221,8 +247,8 @@ TTemplateList ReadTemplateList(const TIniFile& ini)
             numbers.push_back(n);
         }
     };
-    fill(disc, list.DiscNames, list.DiscNumbers, false);
-    fill(box, list.BoxNames, list.BoxNumbers, true);
+    fill(disc, list.DiscNames, list.DiscNumbers, list.DiscBeyond, false);
+    fill(box, list.BoxNames, list.BoxNumbers, list.BoxBeyond, true);
     return list;
 }
 
@@ -262,7 +288,7 @@ void TFrmNew::FormShow(TComponent*)
         ListBox2->Items()->Add(name);
     FDiscNumbers = list.DiscNumbers;
     FBoxNumbers = list.BoxNumbers;
-    ReportSkipped(list.FileError, list.Skipped);
+    ReportSkipped(list);
     FConfirmed = false;
     ListBox1->SetItemIndex(0);
     SetActiveControl(ListBox1);
@@ -271,15 +297,28 @@ void TFrmNew::FormShow(TComponent*)
     ReportAndGoOn([this] { ListBox1Click(ListBox1); });
 }
 
-void TFrmNew::ReportSkipped(const QString& fileError, const QStringList& skipped)
+void TFrmNew::ReportSkipped(const TTemplateList& list)
 {
-    const QString report =
-        !fileError.isEmpty() ? fileError
-        : skipped.isEmpty()  ? QString()
-                             : QStringLiteral("Tyto šablony ze souboru „%1“ nejsou v nabídce, protože některý jejich rozměr "
-                                           "není číslo v milimetrech (s desetinnou čárkou, nejvýše 1000) nebo některá "
-                                           "jejich velikost chybí či je menší než %2:\n%3")
-                                .arg(TemplateFileName(), SmallestTemplateSizeText(), ShortList(skipped));
+    QStringList parts;
+    if (!list.FileError.isEmpty())
+        parts << list.FileError;
+    if (!list.Skipped.isEmpty())
+        parts << QStringLiteral("Tyto šablony ze souboru „%1“ nejsou v nabídce, protože některý jejich rozměr "
+                                "není číslo v milimetrech (s desetinnou čárkou, nejvýše 1000) nebo některá "
+                                "jejich velikost chybí či je menší než %2:\n%3")
+                     .arg(TemplateFileName(), SmallestTemplateSizeText(), ShortList(list.Skipped));
+    if (list.DiscBeyond > 0 || list.BoxBeyond > 0) {
+        QString beyond = QStringLiteral("Soubor „%1“ má víc šablon, než nabídka ukáže: každý seznam ukazuje nejvýše "
+                                        "prvních %2. Vynechané šablony:")
+                             .arg(TemplateFileName())
+                             .arg(MaxListedTemplates);
+        if (list.DiscBeyond > 0)
+            beyond += QStringLiteral("\netikety na disky: %1").arg(list.DiscBeyond);
+        if (list.BoxBeyond > 0)
+            beyond += QStringLiteral("\nobaly a přebaly: %1").arg(list.BoxBeyond);
+        parts << beyond;
+    }
+    const QString report = parts.join(QStringLiteral("\n\n"));
     // Every New shows the chooser again: the same damage is told only once.
     if (report != FLastReport && !report.isEmpty())
         Application->MessageBox(report, QStringLiteral("Šablony"), MB_OK | MB_ICONWARNING);
