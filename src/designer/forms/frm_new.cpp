@@ -111,6 +111,11 @@ int HalfMm(const QString& text)
 
 QString SmallestTemplateSizeText() { return FloatToStr(SmallestTemplateSize) + QStringLiteral(" mm"); }
 
+QString SheetText()
+{
+    return QStringLiteral("A4 (%1 × %2 mm)").arg(FloatToStr(SheetWidthMm), FloatToStr(SheetHeightMm));
+}
+
 bool TemplateLengthOf(const QString& text, double& mm)
 {
     // Anything beyond a metre is no label sheet and would ask for a design

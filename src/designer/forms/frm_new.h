@@ -20,6 +20,12 @@ bool TemplateLengthOf(const QString& text, double& mm);
 constexpr double SmallestTemplateSize = 1.0;
 // The smallest size as a message says it: "1 mm".
 QString SmallestTemplateSizeText();
+// The sheet every template lies on, in millimetres: A4 upright. A box that
+// prints turned is measured on the upright sheet too.
+constexpr double SheetWidthMm = 210.0;
+constexpr double SheetHeightMm = 297.0;
+// The sheet as a message says it: "A4 (210 × 297 mm)".
+QString SheetText();
 
 class TIniFile;
 
