@@ -417,18 +417,9 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysWhatTheFieldAccepts)
         Open(editor, 0);
         auto* edit = static_cast<TEdit*>(editor->FindComponent(c.Field));
         ASSERT_NE(edit, nullptr);
-        QString shown;
         QWidget* focused = nullptr;
         bool stillOpen = false;
-        // Answers the message box with Enter once it is up, however long that takes.
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                answer.stop();
-                shown = box->text();
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-        });
+        TestSupport::TMessageBoxAnswer answer;
         QTimer::singleShot(0, [&] {
             editor->Nazev->Handle()->setFocus();
             for (int i = 0; i < c.Tabs; ++i)
@@ -438,7 +429,6 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysWhatTheFieldAccepts)
             QTest::keyClick(line, Qt::Key_Delete);
             QTest::keyClicks(line, QString::fromUtf8(c.Typed));
             // Press Ok: the box comes, Enter answers it.
-            answer.start(5);
             TestSupport::MouseClick(editor->BtnOk->Handle(), QPoint(5, 5));
             TestSupport::WaitFor([&] { return editor->Window()->focusWidget() == edit->Handle(); },
                                  "the refused field has the keyboard again");
@@ -448,7 +438,7 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysWhatTheFieldAccepts)
         });
         TGiveUp giveUp([editor] { editor->Close(); });
         editor->ShowModal();
-        EXPECT_EQ(shown, c.Message);
+        EXPECT_EQ(answer.Text(), c.Message);
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(focused, edit->Handle());
         EXPECT_EQ(Bytes(), QByteArray(kFiveDiscs));
