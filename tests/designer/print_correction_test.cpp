@@ -70,7 +70,6 @@ TEST_F(PrintCorrection, ACorrectionBeyondWhatASheetAllowsIsRefusedNamingTheField
     TIniFile(Settings()).WriteInteger("Setting", "KorX", 4);
     Main()->PrintCorrX = 4;
     const QByteArray before = TestSupport::ReadFile(Settings());
-    QApplication::setActiveWindow(Main()->Window());
     SetMessageBoxHook(nullptr); // the real message box, answered with Enter
     const struct {
         bool Y;
@@ -83,19 +82,22 @@ TEST_F(PrintCorrection, ACorrectionBeyondWhatASheetAllowsIsRefusedNamingTheField
         bool stillOpen = false;
         bool focused = false;
         Run([&](TFrmKorekce* w) {
+            // The window has the keyboard, as a window manager gives it.
+            QApplication::setActiveWindow(w->Window());
             TSpinEdit* field = c.Y ? w->offy : w->offx;
             field->SetFocus();
-            QWidget* keys = w->Window()->focusWidget();
+            QWidget* keys = QApplication::focusWidget();
+            EXPECT_EQ(keys, field->Handle());
             QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(keys, QString::fromLatin1(c.Typed));
             // Enter presses OK; a refusal's box comes and Enter answers it.
             QTest::keyClick(keys, Qt::Key_Return);
             if (accepted)
                 return;
-            TestSupport::WaitFor([&] { return w->Window()->focusWidget() == keys; },
+            TestSupport::WaitFor([&] { return QApplication::focusWidget() == keys; },
                                  "the refused field has the keyboard again");
             stillOpen = w->Visible();
-            focused = w->Window()->focusWidget() == keys;
+            focused = QApplication::focusWidget() == keys;
             ClickButton(w->btnStorno1);
         });
         if (accepted)
