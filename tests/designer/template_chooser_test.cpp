@@ -327,7 +327,7 @@ TEST_F(TemplateChooser, AnAbsurdCountDoesNotHangTheWindow)
     EXPECT_EQ(FChooser->ListBox2->Items()->Count(), 1000);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].contains(QString::fromUtf8("nejvýše prvních 1000. Vynechané šablony:\n"
-                                                       "etikety na disky: 19000\nobaly a přebaly: 2")))
+                                                       "etikety na disky: 19\u00A0000\nobaly a přebaly: 2")))
         << messages[1].toStdString();
     SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
 }

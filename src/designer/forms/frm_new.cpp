@@ -318,9 +318,9 @@ void TFrmNew::ReportSkipped(const TTemplateList& list)
                              .arg(TemplateFileName())
                              .arg(MaxListedTemplates);
         if (list.DiscBeyond > 0)
-            beyond += QStringLiteral("\netikety na disky: %1").arg(list.DiscBeyond);
+            beyond += QStringLiteral("\netikety na disky: %1").arg(ReadableNumber(list.DiscBeyond));
         if (list.BoxBeyond > 0)
-            beyond += QStringLiteral("\nobaly a přebaly: %1").arg(list.BoxBeyond);
+            beyond += QStringLiteral("\nobaly a přebaly: %1").arg(ReadableNumber(list.BoxBeyond));
         parts << beyond;
     }
     const QString report = parts.join(QStringLiteral("\n\n"));
