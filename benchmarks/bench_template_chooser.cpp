@@ -37,8 +37,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config, work;
+    QTemporaryDir config, userData, work;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    // No edited copy of the user's stands in for the file measured.
+    qputenv("XDG_DATA_HOME", userData.path().toUtf8());
     QApplication app(argc, argv);
     TApplication::InitializeExisting();
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
