@@ -318,11 +318,10 @@ void TWinSkinForm::HoverTimer()
                 FHotObject = nullptr;
         }
     }
-    if (!FForm && FHotControl) {
-        auto* skinner = static_cast<TSkinControl*>(FHotControl);
+    if (TSkinControl* skinner = FHotControl; !FForm && skinner) {
         TRect r;
         if (!skinner->Hwnd() || !GetWindowRect(skinner->Hwnd(), r) || !r.Contains(cursor.X, cursor.Y)) {
-            FHotControl = nullptr;
+            FHotControl.Reset();
             skinner->SendMouseLeave();
         }
     }

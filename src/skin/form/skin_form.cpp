@@ -109,10 +109,9 @@ TWinSkinForm::~TWinSkinForm()
     UnsubclassMDIClient();
     RestoreControls(false);
     FreeSysButtons();
-    delete FMenuBar;
-    FMenuBar = nullptr;
-    delete FSysMenuPopup;
-    FSysMenuPopup = nullptr;
+    // The bar tells this form of its buttons as it goes: before our members do.
+    FMenuBar.reset();
+    FSysMenuPopup.reset();
     if (TSkinManage* m = SkinManager())
         m->RemoveForm(this);
 }
@@ -240,7 +239,7 @@ void TWinSkinForm::Attach(TSkinData* skinData)
         if (FWindowMenu && !IsMDIChild() && FFrameKind != fkNoCaption) {
             // The drawn bar takes the menu's place; the client keeps its size.
             FRemovedMenuHeight = FWindowMenu->sizeHint().height();
-            FMenuBar = new TWinSkinMenu(this);
+            FMenuBar = std::make_unique<TWinSkinMenu>(this);
             FMenuHeight = GetSystemMetrics(SM_CYMENU);
             FMenuBar->BuildButtons();
         }
@@ -491,8 +490,8 @@ void TWinSkinForm::Stage3(TMessage& m)
         if (FTimer)
             FTimer->SetEnabled(FFormActive != 0);
         if ((!FTimer || !FTimer->Enabled()) && FHotControl) {
-            auto* hot = static_cast<TSkinControl*>(FHotControl);
-            FHotControl = nullptr;
+            TSkinControl* hot = FHotControl;
+            FHotControl.Reset();
             hot->SendMouseLeave();
         }
         if (FWindowKind == wkMDIParent && FMDIClient)
@@ -849,9 +848,9 @@ void TWinSkinForm::ApplySkinColours()
                 grid->SetFixedColor(face);
         }
     }
-    const std::vector<TComponent*> skinners = FControls;
-    for (TComponent* c : skinners)
-        static_cast<TSkinControl*>(c)->ApplyColor();
+    const std::vector<TSkinControl*> skinners = FControls;
+    for (TSkinControl* c : skinners)
+        c->ApplyColor();
 }
 
 void TWinSkinForm::ApplyColors()
@@ -925,8 +924,7 @@ void TWinSkinForm::Unskin()
         // (with the window's own menu bar back above it) and the size the
         // window is restored to, in every placement.
         auto undo = [this] {
-            delete FSysMenuPopup;
-            FSysMenuPopup = nullptr;
+            FSysMenuPopup.reset();
             if (FTimer)
                 FTimer->SetEnabled(false);
             RestoreProcedures();
@@ -938,8 +936,7 @@ void TWinSkinForm::Unskin()
             }
             SetSysMenuStyle(false);
             SetCaptionStyle(true);
-            delete FMenuBar;
-            FMenuBar = nullptr;
+            FMenuBar.reset();
             if (FWindowMenu && FHandle && !GetMenu(FHandle))
                 SetMenu(FHandle, FWindowMenu);
             UnsubclassMDIClient();
@@ -977,13 +974,11 @@ void TWinSkinForm::Detach()
         Unskin();
         return;
     }
-    delete FSysMenuPopup;
-    FSysMenuPopup = nullptr;
+    FSysMenuPopup.reset();
     if (FTimer)
         FTimer->SetEnabled(false);
     RestoreProcedures();
     RestoreControls(false);
-    delete FMenuBar;
-    FMenuBar = nullptr;
+    FMenuBar.reset();
     FSkinnedFrameSet = false;
 }

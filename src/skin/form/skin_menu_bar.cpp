@@ -49,7 +49,7 @@ void TMenuBtn::Paint()
 
 // ---------------------------------------------------------------------------
 
-TWinSkinMenu::TWinSkinMenu(TWinSkinForm* form) : TComponent(form), FSkinData(form->SkinData()), FForm(form) {}
+TWinSkinMenu::TWinSkinMenu(TWinSkinForm* form) : TComponent(nullptr), FSkinData(form->SkinData()), FForm(form) {}
 
 TWinSkinMenu::~TWinSkinMenu()
 {
