@@ -286,7 +286,7 @@ void TWinSkinForm::RefreshSkin()
     // Another skin cuts another region, also at the same size, maximised too.
     FRegionWidth = FRegionHeight = -1;
     if (FFrameSkinned && FStarted && !FChild && FFrameKind != fkNoCaption) {
-        const int old = FState;
+        const TState old = FState;
         FState = stLayout;
         LayoutFrame(true);
         FState = old;
@@ -581,7 +581,7 @@ void TWinSkinForm::FormHook(TMessage& m)
         if (FHandle && IsWindowVisible(FHandle)) {
             saved(m);
             TSkinManage* manager = Manager();
-            const int placement = Placement();
+            const TPlacement placement = Placement();
             if (placement == plMaximized && manager && manager->MDIClient())
                 PostMessage(manager->MDIClient(), WM_SKINMDIREDRAW, WParamOf(FHandle.data()), 0);
             else if (placement == plMinimized)
@@ -721,7 +721,7 @@ void TWinSkinForm::StartSequence()
     else
         SkinChildWindowByClass();
     if (FState == stAttached) {
-        const int placement = Placement();
+        const TPlacement placement = Placement();
         if (IsMDIChild()) {
             if (placement == plMaximized) {
                 if (manager && manager->MDIClient())
@@ -858,7 +858,7 @@ void TWinSkinForm::ApplyColors()
     if (!FSkinData)
         return;
     ApplySkinColours();
-    const int old = FState;
+    const TState old = FState;
     FState = stRecolor;
     if (FFrameSkinned && FForm) {
         MakeMenusOwnerDraw(true);
@@ -888,7 +888,7 @@ void TWinSkinForm::FrameChanged()
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-int TWinSkinForm::Placement() const
+TWinSkinForm::TPlacement TWinSkinForm::Placement() const
 {
     // The platform owns the placement; this only reads it.
     WINDOWPLACEMENT wp;

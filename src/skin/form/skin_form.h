@@ -195,13 +195,13 @@ public:
     TSkinData* SkinData() const { return FSkinData; }
     const QString& WindowClassName() const { return FClassName; }
     bool FrameSkinned() const { return FFrameSkinned; }
-    int WindowKind() const { return FWindowKind; }
-    int FrameKind() const { return FFrameKind; }
+    TWindowKind WindowKind() const { return FWindowKind; }
+    TFrameKind FrameKind() const { return FFrameKind; }
     bool SystemDialog() const { return FSystemDialog; }
     unsigned BorderIcons() const { return FBorderIcons; }
     // The window's placement as the platform keeps it.
-    int Placement() const;
-    int State() const { return FState; }
+    TPlacement Placement() const;
+    TState State() const { return FState; }
     int FormActive() const { return FFormActive; }
     bool Child() const { return FChild; }
     bool Started() const { return FStarted; }
@@ -277,11 +277,11 @@ private:
     bool FSavedMenuUpdate = true;
 
     bool FFrameSkinned = false;
-    int FWindowKind = wkNormal;
-    int FFrameKind = fkFixed;
+    TWindowKind FWindowKind = wkNormal;
+    TFrameKind FFrameKind = fkFixed;
     bool FSystemDialog = false;
     unsigned FBorderIcons = 0;
-    int FState = stAttached;
+    TState FState = stAttached;
     int FFormActive = 0;
     uint32_t FStyle = 0;
     uint32_t FExStyle = 0;

@@ -88,9 +88,9 @@ public:
     bool ChildFlag() const { return FChildFlag; }
     int SkinOnState() const { return FSkinOnState; }
     void SetSkinOnState(int state) { FSkinOnState = state; }
-    int MenuKind() const { return FMenuKind; }
+    TMenuKind MenuKind() const { return FMenuKind; }
     // A main-menu drop-down also sets the menu mark.
-    void SetMenuKind(int kind)
+    void SetMenuKind(TMenuKind kind)
     {
         FMenuKind = kind;
         if (kind == mkMainMenu)
@@ -144,7 +144,7 @@ private:
     bool FRunning = false;
     bool FChildFlag = false;
     int FSkinOnState = 0;
-    int FMenuKind = mkPopup;
+    TMenuKind FMenuKind = mkPopup;
     bool FMenuMark = false;
     bool FMDIMaximized = false;
     bool FFormAttached = false;
