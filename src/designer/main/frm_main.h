@@ -30,7 +30,7 @@ public:
     // Application-wide values of the main window.
     QString StartDir;      // current directory at start-up
     QString WinDir;        // folder of the settings file
-    QString AppDir;        // folder of the program file, without trailing separator
+    QString AppDir;        // folder of the program's data (ProgramDataDir), only read
     QString StartFile;     // the file named on the command line
     bool FirstShow = true; // the window has not been shown yet
     bool IsWinNT = true;
@@ -618,7 +618,6 @@ public:
     // ==== catalogue: audio-disc lookup and the catalogue window
     class TCDInfo* CDInfo1 = nullptr;           // the disc reader
     class TCDDBConnect* CDDBConnect1 = nullptr; // the lookup client; its DeviceName names the drive
-    class TCDDatabase* CDDatabase1 = nullptr;   // makes sure the catalogue file exists
     void CreateCatalogueControls();
     // "Vložit obsah CD z CDDB": looks the disc up and shows the catalogue window.
     void VloitobsahCDzCDDB1Click(TComponent* sender);
