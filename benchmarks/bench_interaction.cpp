@@ -4,7 +4,9 @@
 // through the main window as the window system hands them over: each move of
 // a drag repaints the surface, as the designer does. Prints, per design size,
 // the median time of one drag step (a mouse move and its repaint) and of a
-// click that selects another object (press, release and the paints they ask).
+// click that selects another object (press, release and the paints they ask),
+// in wall time and in the processor time of the program's thread (steadier on
+// a busy machine).
 // Usage: bench_interaction [SIZES...] [--steps N] [--clicks N]   (default 10 1000 5000)
 #include "classlib/controls/ext_controls.h"
 #include "classlib/controls/image.h"
@@ -23,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
@@ -30,6 +33,25 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
                                       Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Wall and processor time of one step.
+class TStepTimer {
+public:
+    TStepTimer() : FCpu(ThreadCpuMs()) { FWall.start(); }
+    double WallMs() const { return static_cast<double>(FWall.nsecsElapsed()) / 1e6; }
+    double CpuMs() const { return ThreadCpuMs() - FCpu; }
+
+private:
+    QElapsedTimer FWall;
+    double FCpu;
+};
+
 // Mouse input through the surface's top-level window, so Qt picks the widget
 // under the pointer and keeps the grab during a drag.
 class TWindowMouse {
@@ -133,7 +155,7 @@ void BuildDesign(TFrmMain* m, int n)
 }
 
 struct TResult {
-    double DragStep = 0, Click = 0;
+    double DragStep = 0, DragStepCpu = 0, Click = 0, ClickCpu = 0;
 };
 
 TResult Measure(int n, int steps, int clicks)
@@ -151,7 +173,7 @@ TResult Measure(int n, int steps, int clicks)
     const QPoint dragged(230, 360), other(310, 140);
 
     // A drag of the topmost text, back and forth, one move at a time.
-    std::vector<double> moves;
+    std::vector<double> moves, moveCpu;
     mouse.Press(dragged);
     TControl* text = main.SelectedObject;
     const int startLeft = text->Left();
@@ -159,10 +181,10 @@ TResult Measure(int n, int steps, int clicks)
     QPoint at = dragged;
     for (int i = 0; i < steps; ++i) {
         at += QPoint(i % 20 < 10 ? 2 : -2, i % 20 < 10 ? 1 : -1);
-        QElapsedTimer t;
-        t.start();
+        const TStepTimer t;
         mouse.Move(at);
-        moves.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        moves.push_back(t.WallMs());
+        moveCpu.push_back(t.CpuMs());
         moved = moved || text->Left() != startLeft;
     }
     mouse.Release(at);
@@ -170,21 +192,21 @@ TResult Measure(int n, int steps, int clicks)
         std::printf("warning: the drag moved no text\n");
 
     // Clicks that select the two top texts in turn.
-    std::vector<double> selects;
+    std::vector<double> selects, selectCpu;
     TControl* otherText = nullptr;
     for (int i = 0; i < clicks; ++i) {
         const QPoint p = i % 2 == 0 ? other : at;
-        QElapsedTimer t;
-        t.start();
+        const TStepTimer t;
         mouse.Press(p);
         mouse.Release(p);
-        selects.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        selects.push_back(t.WallMs());
+        selectCpu.push_back(t.CpuMs());
         if (i == 0)
             otherText = main.SelectedObject;
     }
     if (otherText == text || main.SelectedObject != (clicks % 2 == 1 ? otherText : text))
         std::printf("warning: the clicks did not select the two texts in turn\n");
-    return {Median(moves), Median(selects)};
+    return {Median(moves), Median(moveCpu), Median(selects), Median(selectCpu)};
 }
 } // namespace
 
@@ -214,10 +236,10 @@ int main(int argc, char** argv)
     steps = std::max(steps, 1);
     clicks = std::max(clicks, 1);
 
-    std::printf("%8s  %16s  %16s\n", "objects", "drag step (ms)", "click (ms)");
+    std::printf("%8s  %16s  %16s  %16s  %16s\n", "objects", "drag step (ms)", "drag step cpu", "click (ms)", "click cpu");
     for (int n : sizes) {
         const TResult r = Measure(n, steps, clicks);
-        std::printf("%8d  %16.2f  %16.2f\n", n, r.DragStep, r.Click);
+        std::printf("%8d  %16.2f  %16.2f  %16.2f  %16.2f\n", n, r.DragStep, r.DragStepCpu, r.Click, r.ClickCpu);
         std::fflush(stdout);
     }
     TApplication::Finalize();
