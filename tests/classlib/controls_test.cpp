@@ -11,8 +11,10 @@
 
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <new>
@@ -425,6 +427,71 @@ TEST(Controls, LabelSizesItselfToItsText)
     const int plain = a.Width();
     a.SetPlainText(false);
     EXPECT_LT(a.Width(), plain);
+}
+
+TEST(Controls, ALabelDrawsItsTextAgainAfterEachChange)
+{
+    // A label as the designer makes one, then one change of its layout.
+    auto setUp = [](TLabel& l) {
+        l.Font()->SetName("Arial");
+        l.Font()->SetSize(12);
+        l.Font()->SetColor(clNavy);
+        l.SetCaption(QString::fromUtf8("Skladba 1\r\nInterpret a album"));
+        l.SetAutoSize(false);
+        l.SetBounds(5, 4, 170, 50);
+    };
+    auto paint = [](TLabel& l) {
+        QImage image(200, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        l.PaintTo(p);
+        return image;
+    };
+    struct Row {
+        const char* Change;
+        std::function<void(TLabel&)> Apply;
+    };
+    const std::vector<Row> rows = {
+        {"caption", [](TLabel& l) { l.SetCaption(QString::fromUtf8("Jiná skladba")); }},
+        {"font name", [](TLabel& l) { l.Font()->SetName("Times New Roman"); }},
+        {"font size", [](TLabel& l) { l.Font()->SetSize(15); }},
+        {"font style", [](TLabel& l) { l.Font()->SetStyle(FontStyleBit(fsBold) | FontStyleBit(fsUnderline)); }},
+        {"font colour", [](TLabel& l) { l.Font()->SetColor(clRed); }},
+        {"font assigned whole", [](TLabel& l) {
+             TFont f;
+             f.SetName("Courier New");
+             f.SetSize(10);
+             l.SetFont(&f);
+         }},
+        {"alignment", [](TLabel& l) { l.SetAlignment(taRightJustify); }},
+        {"size of a centred text", [](TLabel& l) {
+             l.SetAlignment(taCenter);
+             l.SetWidth(120);
+         }},
+        {"size of a wrapped text", [](TLabel& l) {
+             l.SetWordWrap(true);
+             l.SetWidth(90);
+         }},
+        {"word wrap", [](TLabel& l) {
+             l.SetWidth(90);
+             l.SetWordWrap(true);
+         }},
+        {"vertical layout", [](TLabel& l) { l.SetLayout(tlBottom); }},
+        {"enabled", [](TLabel& l) { l.SetEnabled(false); }},
+    };
+    for (const Row& row : rows) {
+        // Painted once, so that it has laid out its text, then changed.
+        TLabel kept(nullptr);
+        setUp(kept);
+        const QImage before = paint(kept);
+        row.Apply(kept);
+        TLabel fresh(nullptr);
+        setUp(fresh);
+        row.Apply(fresh);
+        const QImage after = paint(kept);
+        EXPECT_NE(after, before) << row.Change;
+        EXPECT_EQ(after, paint(fresh)) << row.Change;
+    }
 }
 
 TEST(Controls, ListBoxLinesAndPositions)

@@ -74,20 +74,21 @@ public:
     ~TControl() override;
 
     // Position and size in the parent's client coordinates.
-    int Left() const { return FLeft; }
-    int Top() const { return FTop; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
-    void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
-    void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
-    void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+    int Left() const { SettleBounds(); return FLeft; }
+    int Top() const { SettleBounds(); return FTop; }
+    int Width() const { SettleBounds(); return FWidth; }
+    int Height() const { SettleBounds(); return FHeight; }
+    void SetLeft(int v) { SettleBounds(); SetBounds(v, FTop, FWidth, FHeight); }
+    void SetTop(int v) { SettleBounds(); SetBounds(FLeft, v, FWidth, FHeight); }
+    void SetWidth(int v) { SettleBounds(); SetBounds(FLeft, FTop, v, FHeight); }
+    void SetHeight(int v) { SettleBounds(); SetBounds(FLeft, FTop, FWidth, v); }
+    // Bounds given whole replace any size still to be worked out.
     virtual void SetBounds(int left, int top, int width, int height);
-    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    TRect BoundsRect() const { SettleBounds(); return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
     virtual TRect ClientRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
-    virtual int ClientWidth() const { return FWidth; }
-    virtual int ClientHeight() const { return FHeight; }
+    virtual int ClientWidth() const { SettleBounds(); return FWidth; }
+    virtual int ClientHeight() const { SettleBounds(); return FHeight; }
     virtual void SetClientSize(int width, int height) { SetBounds(FLeft, FTop, width, height); }
     TPoint ClientOrigin() const;
     TPoint ClientToScreen(TPoint p) const;
@@ -201,7 +202,7 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void DoContextPopup(TPoint mousePos, bool& handled);
     // Hit test in client coordinates (graphic controls receive the mouse where it is true).
-    virtual bool HitTest(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
+    virtual bool HitTest(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -217,6 +218,17 @@ protected:
     virtual void ParentColorChanged();
     void RequestAlign();
     void ApplyConstraints(int& width, int& height) const;
+    // A control that works out its own size (an auto-sized label measuring its
+    // text) may leave it unsettled until its bounds are first asked for; what
+    // it showed before stays where it was until then.
+    void SettleBounds() const
+    {
+        if (FBoundsUnsettled)
+            const_cast<TControl*>(this)->DoSettleBounds();
+    }
+    virtual void DoSettleBounds() { FBoundsUnsettled = false; }
+    // The bounds as they stand, settled or not: where the control was last painted.
+    TRect ShownBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TWinControl* FParent = nullptr;
@@ -247,6 +259,7 @@ protected:
     bool FCaptureMouse = true; // a press captures the mouse until release
     bool FMouseInside = false;
     bool FUpdatingFont = false;
+    bool FBoundsUnsettled = false;
 
 private:
     friend class TWinControl;

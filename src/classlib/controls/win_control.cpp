@@ -415,8 +415,10 @@ void TWinControl::Realign()
     auto place = [&](TAlign kind) {
         std::vector<TControl*> list;
         for (TControl* c : FControls)
-            if (c->FAlign == kind && c->FVisible)
+            if (c->FAlign == kind && c->FVisible) {
+                c->SettleBounds();
                 list.push_back(c);
+            }
         std::stable_sort(list.begin(), list.end(), [kind](TControl* a, TControl* b) {
             switch (kind) {
             case alTop:
@@ -534,7 +536,7 @@ void TWinControl::WndProc(TMessage& m)
         if (target && target != this && target->IsGraphic()) {
             TMessage fwd = m;
             fwd.Event = nullptr;
-            fwd.LParam = MakeLParam(x - target->FLeft, y - target->FTop);
+            fwd.LParam = MakeLParam(x - target->Left(), y - target->Top());
             if (target->WindowProc)
                 target->WindowProc(fwd);
             m.Result = fwd.Result;
