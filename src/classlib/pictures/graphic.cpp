@@ -21,7 +21,11 @@ void TGraphic::SetModified(bool value)
         OnChange(this);
 }
 
-void TGraphic::Changed() { SetModified(true); }
+void TGraphic::Changed()
+{
+    FScaled.Clear();
+    SetModified(true);
+}
 
 void TGraphic::LoadFromFile(const QString& fileName)
 {
@@ -76,5 +80,59 @@ void DrawPictureImage(TCanvas* canvas, const TRect& rect, const QImage& image, b
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(target.ToQRect(), src);
+    });
+}
+
+namespace {
+// A kept picture larger than this is scaled on each draw instead (an object
+// stretched far beyond the screen would hold a great deal of memory).
+constexpr qint64 MaxKeptPixels = 4LL * 1024 * 1024;
+} // namespace
+
+void TScaledPicture::Draw(TCanvas* canvas, const TRect& rect, bool withAlpha, qint64 key, quint32 extraKey,
+                          const std::function<QImage()>& source)
+{
+    if (!canvas || rect.Width() == 0 || rect.Height() == 0)
+        return;
+    const qint64 w = std::abs(static_cast<qint64>(rect.Right) - rect.Left);
+    const qint64 h = std::abs(static_cast<qint64>(rect.Bottom) - rect.Top);
+    if (!canvas->DrawsDevicePixels() || w * h > MaxKeptPixels) {
+        Clear();
+        DrawPictureImage(canvas, rect, source(), withAlpha);
+        return;
+    }
+    if (FScaled.isNull() || key != FKey || extraKey != FExtraKey || rect.Width() != FWidth ||
+        rect.Height() != FHeight || withAlpha != FWithAlpha) {
+        Clear();
+        const QImage src = source();
+        if (src.isNull())
+            return;
+        // Drawn at the origin as it would be drawn in place: the same pixels.
+        QImage scaled(static_cast<int>(w), static_cast<int>(h),
+                      withAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        scaled.fill(Qt::transparent);
+        {
+            TCanvas at;
+            at.BindImage(&scaled);
+            const bool flipX = rect.Width() < 0, flipY = rect.Height() < 0;
+            const int sw = scaled.width(), sh = scaled.height();
+            DrawPictureImage(&at, TRect(flipX ? sw : 0, flipY ? sh : 0, flipX ? 0 : sw, flipY ? 0 : sh), src, withAlpha);
+        }
+        FScaled = scaled;
+        FKey = key;
+        FExtraKey = extraKey;
+        FWidth = rect.Width();
+        FHeight = rect.Height();
+        FWithAlpha = withAlpha;
+    }
+    const int left = std::min(rect.Left, rect.Right), top = std::min(rect.Top, rect.Bottom);
+    if (!withAlpha) {
+        canvas->DrawImage(Bounds(left, top, FScaled.width(), FScaled.height()), FScaled,
+                          TRect(0, 0, FScaled.width(), FScaled.height()));
+        return;
+    }
+    canvas->PaintWith([&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(QPoint(left, top), FScaled);
     });
 }
