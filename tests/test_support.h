@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QImage;
 class QWidget;
 #include <QPoint>
 #include <Qt>
@@ -76,6 +77,10 @@ private:
     int FSavedFolderMode = 0;
     int FSavedFsUid = -1;
 };
+
+// What the screen shows of w now (what its window last painted, not a fresh
+// rendering), as Format_RGB32.
+QImage ShownOnScreen(QWidget* w);
 
 // Mouse input sent straight to a widget (positions in its coordinates), so a
 // test does not depend on where the window system thinks the pointer is.

@@ -1,5 +1,6 @@
 #include "classlib/controls/com_controls.h"
 #include "classlib/controls/ext_controls.h"
+#include "classlib/controls/image.h"
 #include "classlib/controls/std_controls.h"
 #include "classlib/forms/application.h"
 #include "classlib/forms/dialogs.h"
@@ -491,6 +492,66 @@ TEST(Controls, ALabelDrawsItsTextAgainAfterEachChange)
         const QImage after = paint(kept);
         EXPECT_NE(after, before) << row.Change;
         EXPECT_EQ(after, paint(fresh)) << row.Change;
+    }
+}
+
+TEST(Controls, ADoubleBufferedWindowShowsEachChangeOfItsGraphicChildren)
+{
+    auto form = MakeShownForm();
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(10, 10, 300, 200);
+    panel->SetColor(clWhite);
+    panel->SetDoubleBuffered(true);
+    auto* text = new TLabel(form.get());
+    text->SetParent(panel);
+    text->SetBounds(20, 20, 10, 10);
+    text->SetCaption("Text");
+    text->SetTransparent(true);
+    auto* frame = new TShape(form.get());
+    frame->SetParent(panel);
+    frame->SetBounds(10, 30, 120, 60);
+    frame->Brush()->SetColor(clYellow);
+    auto* picture = new TImage(form.get());
+    picture->SetParent(panel);
+    picture->SetBounds(150, 100, 60, 40);
+    picture->Canvas()->FillRect(Rect(0, 0, 60, 40));
+    QWidget* window = panel->Handle();
+    // The face and the children painted afresh, straight onto a picture.
+    auto fresh = [&] {
+        QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        panel->PaintWindow(p);
+        p.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    auto shown = [&] { return TestSupport::ShownOnScreen(window); };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return shown() == fresh(); }, "the panel painted"));
+    struct Row {
+        const char* Change;
+        std::function<void()> Apply;
+    };
+    const std::vector<Row> rows = {
+        {"an auto-sized text grows", [&] { text->SetCaption(QString::fromUtf8("Mnohem delší text na dva řádky\r\nDruhý řádek")); }},
+        {"its font changes", [&] { text->Font()->SetStyle(FontStyleBit(fsBold)); }},
+        {"a shape moves over it", [&] { frame->SetBounds(40, 25, 120, 60); }},
+        {"the text comes to the front", [&] { text->BringToFront(); }},
+        {"the shape's brush changes", [&] { frame->Brush()->SetColor(clAqua); }},
+        {"the shape hides", [&] { frame->SetVisible(false); }},
+        {"a picture is drawn on", [&] {
+             picture->Canvas()->Brush()->SetColor(clRed);
+             picture->Canvas()->FillRect(Rect(10, 10, 50, 30));
+         }},
+        {"the text goes", [&] { delete text; }},
+        {"the panel's colour changes", [&] { panel->SetColor(clSilver); }},
+    };
+    for (const Row& row : rows) {
+        const QImage before = shown();
+        row.Apply();
+        // Painted now, as the designer repaints the surface during a drag.
+        panel->Repaint();
+        EXPECT_NE(shown(), before) << row.Change;
+        EXPECT_EQ(shown(), fresh()) << row.Change;
     }
 }
 

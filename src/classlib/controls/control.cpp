@@ -189,8 +189,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FWidth = width;
     FHeight = height;
     if (IsGraphic() && FParent && FVisible && FParent->HandleAllocated()) {
-        FParent->ClientWidget()->update(old.ToQRect());
-        FParent->ClientWidget()->update(ShownBoundsRect().ToQRect());
+        FParent->InvalidateArea(old.ToQRect());
+        FParent->InvalidateArea(ShownBoundsRect().ToQRect());
     }
     BoundsChanged();
     if (FParent)
@@ -258,7 +258,7 @@ void TControl::VisibleChanged()
 {
     // Hidden, it leaves the place it was painted at; shown, it needs its size.
     if (FParent && FParent->HandleAllocated())
-        FParent->ClientWidget()->update((FVisible ? BoundsRect() : ShownBoundsRect()).ToQRect());
+        FParent->InvalidateArea((FVisible ? BoundsRect() : ShownBoundsRect()).ToQRect());
 }
 
 bool TControl::Showing() const
@@ -432,13 +432,13 @@ void TControl::Invalidate()
     // Settling a size invalidates what it changes; until then the place it
     // was painted at is what needs painting again.
     if (FParent && FParent->HandleAllocated() && FVisible)
-        FParent->ClientWidget()->update(ShownBoundsRect().ToQRect());
+        FParent->InvalidateArea(ShownBoundsRect().ToQRect());
 }
 
 void TControl::Repaint()
 {
     if (FParent && FParent->HandleAllocated() && FVisible)
-        FParent->ClientWidget()->repaint(BoundsRect().ToQRect());
+        FParent->RepaintArea(BoundsRect().ToQRect());
 }
 
 void TControl::Update()

@@ -337,6 +337,10 @@ public:
     // The topmost visible, enabled child at a client point (graphic ones only unless allowWin).
     TControl* ControlAtPos(int x, int y, bool allowDisabled = false, bool allowWinControls = false) const;
     bool ContainsControl(const TControl* control) const;
+    // A graphic child's area (client coordinates) shows something new: painted
+    // at the next paint, or at once.
+    void InvalidateArea(const QRect& area);
+    void RepaintArea(const QRect& area);
     TControl* CaptureControl() const { return FCaptureControl; }
     void SetCaptureControl(TControl* c);
 
@@ -347,8 +351,11 @@ public:
     void SetTabStop(bool v);
     int TabOrder() const;
     void SetTabOrder(int order);
+    // Double buffered, the window paints its face and graphic children into
+    // a picture it keeps: a paint draws again only what changed since the last
+    // one and copies the rest from the picture.
     bool DoubleBuffered() const { return FDoubleBuffered; }
-    void SetDoubleBuffered(bool v) { FDoubleBuffered = v; }
+    void SetDoubleBuffered(bool v);
     bool ParentBackground() const { return FParentBackground; }
     void SetParentBackground(bool v);
     bool ParentCtl3D() const { return true; }
@@ -371,7 +378,14 @@ public:
     void DefaultHandler(TMessage& message) override;
     // Paints the control's own face, then its graphic children.
     virtual void PaintWindow(QPainter& painter);
-    void PaintControls(QPainter& painter, const QRect& area);
+    // The paint of a window of our own: through the kept picture when double buffered.
+    void PaintWidget(QPainter& painter, const QWidget* window);
+    // Everything the kept picture holds is drawn again at the next paint.
+    void InvalidatePicture();
+    // The graphic children that meet area (all of them for an empty area).
+    void PaintControls(QPainter& painter, const QRegion& area);
+    // What a paint covers: the painter's clip, or empty for everything.
+    static QRegion PaintArea(const QPainter& painter);
     // Qt's handling of a message for this window.
     void CallNative(TMessage& message);
 
@@ -402,6 +416,13 @@ protected:
     bool FDoubleBuffered = false;
     bool FParentBackground = false;
     std::optional<TRegion> FWindowRgn;
+    // The double buffer: the picture, and the part of it that no longer shows
+    // what the control and its graphic children would paint now.
+    struct TKeptPicture {
+        QImage Picture;
+        QRegion Damage;
+    };
+    std::unique_ptr<TKeptPicture> FKept;
     int FAlignDisabled = 0;
     bool FAligning = false;
     bool FSettingBounds = false;

@@ -94,7 +94,13 @@ unsigned TLabel::TextFlags() const
 void TLabel::LayoutChanged(bool resize)
 {
     FLaidOut.reset();
-    if (resize && FAutoSize && !(ComponentState() & csLoading))
+    if (!resize || !FAutoSize || (ComponentState() & csLoading))
+        return;
+    // On show, the label takes its size at once, so that the paint that
+    // follows covers all of it; out of sight, it waits until it is looked at.
+    if (Showing())
+        AdjustBounds();
+    else
         FBoundsUnsettled = true;
 }
 
