@@ -21,11 +21,7 @@ void TGraphic::SetModified(bool value)
         OnChange(this);
 }
 
-void TGraphic::Changed()
-{
-    FScaled.Clear();
-    SetModified(true);
-}
+void TGraphic::Changed() { SetModified(true); }
 
 void TGraphic::LoadFromFile(const QString& fileName)
 {
@@ -94,16 +90,16 @@ void TScaledPicture::Draw(TCanvas* canvas, const TRect& rect, bool withAlpha, qi
 {
     if (!canvas || rect.Width() == 0 || rect.Height() == 0)
         return;
+    TKept& kept = FKept[withAlpha ? 1 : 0];
     const qint64 w = std::abs(static_cast<qint64>(rect.Right) - rect.Left);
     const qint64 h = std::abs(static_cast<qint64>(rect.Bottom) - rect.Top);
     if (!canvas->DrawsDevicePixels() || w * h > MaxKeptPixels) {
-        Clear();
         DrawPictureImage(canvas, rect, source(), withAlpha);
         return;
     }
-    if (FScaled.isNull() || key != FKey || extraKey != FExtraKey || rect.Width() != FWidth ||
-        rect.Height() != FHeight || withAlpha != FWithAlpha) {
-        Clear();
+    if (kept.Scaled.isNull() || key != kept.Key || extraKey != kept.ExtraKey || rect.Width() != kept.Width ||
+        rect.Height() != kept.Height) {
+        kept = TKept();
         const QImage src = source();
         if (src.isNull())
             return;
@@ -118,21 +114,17 @@ void TScaledPicture::Draw(TCanvas* canvas, const TRect& rect, bool withAlpha, qi
             const int sw = scaled.width(), sh = scaled.height();
             DrawPictureImage(&at, TRect(flipX ? sw : 0, flipY ? sh : 0, flipX ? 0 : sw, flipY ? 0 : sh), src, withAlpha);
         }
-        FScaled = scaled;
-        FKey = key;
-        FExtraKey = extraKey;
-        FWidth = rect.Width();
-        FHeight = rect.Height();
-        FWithAlpha = withAlpha;
+        kept = TKept{key, extraKey, rect.Width(), rect.Height(), scaled};
     }
+    const QImage& scaled = kept.Scaled;
     const int left = std::min(rect.Left, rect.Right), top = std::min(rect.Top, rect.Bottom);
     if (!withAlpha) {
-        canvas->DrawImage(Bounds(left, top, FScaled.width(), FScaled.height()), FScaled,
-                          TRect(0, 0, FScaled.width(), FScaled.height()));
+        canvas->DrawImage(Bounds(left, top, scaled.width(), scaled.height()), scaled,
+                          TRect(0, 0, scaled.width(), scaled.height()));
         return;
     }
     canvas->PaintWith([&](QPainter& p) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawImage(QPoint(left, top), FScaled);
+        p.drawImage(QPoint(left, top), scaled);
     });
 }

@@ -23,9 +23,9 @@ QImage OpaqueImage(const QImage& image);
 // is copied in the canvas's copy mode.
 void DrawPictureImage(TCanvas* canvas, const TRect& rect, const QImage& image, bool withAlpha);
 
-// A picture's pixels as last drawn at one size: a surface painted again draws
-// them without scaling (or masking) them again, as long as the picture and the
-// size stay as they were.
+// A picture's pixels as last drawn at one size, opaque and with transparency
+// each: a surface painted again draws them without scaling (or masking) them
+// again, as long as the picture and the size stay as they were.
 class TScaledPicture {
 public:
     // DrawPictureImage of source() into rect, through the kept pixels where the
@@ -34,14 +34,15 @@ public:
     // kept pixels do not serve.
     void Draw(TCanvas* canvas, const TRect& rect, bool withAlpha, qint64 key, quint32 extraKey,
               const std::function<QImage()>& source);
-    void Clear() { FScaled = QImage(); }
 
 private:
-    qint64 FKey = 0;
-    quint32 FExtraKey = 0;
-    int FWidth = 0, FHeight = 0; // as the rectangle gave them: a negative side mirrors
-    bool FWithAlpha = false;
-    QImage FScaled;
+    struct TKept {
+        qint64 Key = 0;
+        quint32 ExtraKey = 0;
+        int Width = 0, Height = 0; // as the rectangle gave them: a negative side mirrors
+        QImage Scaled;
+    };
+    TKept FKept[2]; // opaque, with transparency
 };
 
 class TGraphic : public TPersistent {
@@ -74,7 +75,8 @@ public:
 
 protected:
     void Changed();
-    // What the picture last looked like on a screen or bitmap.
+    // What the picture last looked like on a screen or bitmap; its pixels'
+    // keys tell when it no longer serves.
     TScaledPicture FScaled;
 
 private:
