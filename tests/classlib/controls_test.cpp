@@ -13,6 +13,7 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -553,6 +554,40 @@ TEST(Controls, ADoubleBufferedWindowShowsEachChangeOfItsGraphicChildren)
         EXPECT_NE(shown(), before) << row.Change;
         EXPECT_EQ(shown(), fresh()) << row.Change;
     }
+}
+
+TEST(Controls, AScrollBoxIsNotPaintedAgainWhenAnotherWindowComesAndGoes)
+{
+    auto form = MakeShownForm();
+    auto* box = new TScrollBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 10, 200, 150);
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(box);
+    panel->SetBounds(5, 5, 100, 100);
+    QScrollArea* area = box->Area();
+    area->setFocus();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return area->hasFocus(); }, "the scroll box has the keyboard"));
+    TestSupport::RunEventsFor(50, "the first paints are done");
+    struct TPaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    for (QWidget* w : {static_cast<QWidget*>(area), area->viewport(), panel->Handle()})
+        w->installEventFilter(&counter);
+    // Another window takes the keyboard, and gives it back when it goes.
+    {
+        auto other = MakeShownForm();
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return QApplication::activeWindow() == other->Handle()->window(); },
+                                         "the other window active"));
+    }
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return area->hasFocus(); }, "the scroll box has the keyboard again"));
+    TestSupport::RunEventsFor(100, "a repaint of the scroll box would come now");
+    EXPECT_EQ(counter.Paints, 0);
 }
 
 TEST(Controls, ListBoxLinesAndPositions)
