@@ -4,6 +4,7 @@
 
 #include "classlib/forms/message_box.h"
 #include "classlib/inifiles.h"
+#include "classlib/program_folders.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_edit_sablona.h"
 #include "designer/forms/frm_edit_sablona_box.h"
@@ -11,6 +12,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -60,9 +62,12 @@ protected:
     }
     ~TemplateEditors() override { SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; }); }
 
-    QString File() const { return FDir + "/defcd.ini"; }
+    // The user's copy of the template file, which the editors write (FDir
+    // holds the shipped one).
+    QString File() const { return UserDataDir() + "/defcd.ini"; }
     void Write(const QByteArray& bytes)
     {
+        QDir().mkpath(UserDataDir());
         QFile f(File());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -216,6 +221,46 @@ TEST_F(TemplateEditors, AKindBeyondTheFourKeepsTheButtonOfTheLastShowing)
     FillSound(FBox.get());
     FBox->BtnOkClick(nullptr);
     EXPECT_EQ(Key("KRAB", "Typ2"), "2");
+}
+
+TEST_F(TemplateEditors, TheShippedFileIsReadUntilTheFirstEditMakesTheUsersCopyWhichWinsFromThenOn)
+{
+    // Shipped read-only, as an installed program's is.
+    const QString shipped = FDir + "/defcd.ini";
+    {
+        QFile f(shipped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kFiveDiscs);
+    }
+    ASSERT_TRUE(QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    Open(FDisc.get(), 2);
+    EXPECT_EQ(FDisc->Nazev->Text(), "Disk 3");
+    EXPECT_FALSE(QFile::exists(File()));
+    FDisc->PRS->SetText("118");
+    FDisc->BtnOkClick(nullptr);
+    // The user's copy holds every shipped template and the edit, and can be
+    // written again; the shipped file is as it was.
+    QByteArray expected(kFiveDiscs);
+    expected.replace("PRS3=117", "PRS3=118");
+    EXPECT_EQ(Bytes(), expected);
+    EXPECT_TRUE(QFile::permissions(File()) & QFileDevice::WriteOwner);
+    EXPECT_EQ(TestSupport::ReadFile(shipped), QByteArray(kFiveDiscs));
+
+    // A shipped file changed later (a new version of the program) does not
+    // take the user's templates away.
+    ASSERT_TRUE(QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        QFile f(shipped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[CD]\r\nComboSize=1\r\nCombo1=Jiny\r\nPRS1=117\r\nPRV1=41\r\n");
+    }
+    Open(FDisc.get(), 2);
+    EXPECT_EQ(FChooser->ListBox1->Items()->Count(), 5);
+    EXPECT_EQ(FDisc->PRS->Text(), "118");
+    FDisc->Nazev->SetText("Disk tri");
+    FDisc->BtnOkClick(nullptr);
+    expected.replace("Combo3=Disk 3", "Combo3=Disk tri");
+    EXPECT_EQ(Bytes(), expected);
 }
 
 TEST_F(TemplateEditors, StornoAndFailedWritesLeaveTheFileAsItWas)
@@ -456,8 +501,7 @@ TEST_F(TemplateEditors, OkOntoAFullDiskSaysWhyKeepsEveryTemplateAndTheEditorOpen
 {
     const QString dir = FDir + "/plny";
     TestSupport::TFullDisk disk(dir);
-    FDir = dir;
-    F.Main()->AppDir = dir;
+    qputenv("XDG_DATA_HOME", dir.toUtf8());
     Write(kFiveDiscs);
     QStringList said;
     SetMessageBoxHook([&](const QString& text, const QString&, unsigned) {

@@ -334,12 +334,15 @@ public:
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // Brings these children to the front in this order, as BringToFront of
+    // each in turn would, in one pass.
+    void BringControlsToFront(const std::vector<TControl*>& controls);
     // The topmost visible, enabled child at a client point (graphic ones only unless allowWin).
     TControl* ControlAtPos(int x, int y, bool allowDisabled = false, bool allowWinControls = false) const;
     bool ContainsControl(const TControl* control) const;
     // A graphic child's area (client coordinates) shows something new: painted
     // at the next paint, or at once.
-    void InvalidateArea(const QRect& area);
+    void InvalidateArea(const QRegion& area);
     void RepaintArea(const QRect& area);
     TControl* CaptureControl() const { return FCaptureControl; }
     void SetCaptureControl(TControl* c);

@@ -35,12 +35,13 @@ public:
     bool PlainText() const { return FPlainText; }
     void SetPlainText(bool v);
     TWinControl* FocusControl() const { return FFocusControl; }
-    void SetFocusControl(TWinControl* c) { FFocusControl = c; }
+    void SetFocusControl(TWinControl* c);
     // Sizes the label to its text now. A change of text, font or flags of a
     // label out of sight only marks the size as due: it is measured when the
     // bounds are next asked for or the label is painted, so a label set up in
     // several steps (or never shown) is measured once at most.
     void AdjustBounds();
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     void Paint() override;

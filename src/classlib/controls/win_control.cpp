@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <unordered_set>
 
 // ---------------------------------------------------------------- TControlWidget
 
@@ -310,7 +311,7 @@ void TWinControl::InvalidatePicture()
         FKept->Damage = QRegion(FKept->Picture.rect());
 }
 
-void TWinControl::InvalidateArea(const QRect& area)
+void TWinControl::InvalidateArea(const QRegion& area)
 {
     if (FKept)
         FKept->Damage += area;
@@ -334,7 +335,7 @@ void TWinControl::Repaint()
 
 void TWinControl::InsertControl(TControl* control)
 {
-    if (!control || ContainsControl(control))
+    if (!control || control->FParent == this)
         return;
     control->FParent = this;
     FControls.push_back(control);
@@ -357,9 +358,14 @@ void TWinControl::InsertControl(TControl* control)
 
 void TWinControl::RemoveControl(TControl* control)
 {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end())
+    if (!control || control->FParent != this)
         return;
+    // Found from the top: what goes mostly lies there, and a whole design
+    // freed from its top down costs nothing per object.
+    auto top = std::find(FControls.rbegin(), FControls.rend(), control);
+    if (top == FControls.rend())
+        return;
+    auto it = std::prev(top.base());
     if (FCaptureControl == control)
         FCaptureControl = nullptr;
     if (FMouseControl == control)
@@ -382,6 +388,31 @@ void TWinControl::RemoveControl(TControl* control)
 bool TWinControl::ContainsControl(const TControl* control) const
 {
     return std::find(FControls.begin(), FControls.end(), control) != FControls.end();
+}
+
+void TWinControl::BringControlsToFront(const std::vector<TControl*>& controls)
+{
+    // The order BringToFront of each in turn gives, in one pass: the others
+    // keep their order beneath.
+    const std::unordered_set<const TControl*> named(controls.begin(), controls.end());
+    auto top = std::stable_partition(FControls.begin(), FControls.end(),
+                                     [&named](const TControl* c) { return named.count(c) == 0; });
+    std::unordered_set<const TControl*> ours(top, FControls.end());
+    FControls.erase(top, FControls.end());
+    QRegion area;
+    for (TControl* c : controls) {
+        if (ours.erase(c) == 0) // not ours, or named twice
+            continue;
+        FControls.push_back(c);
+        if (c->IsGraphic()) {
+            if (c->FVisible && HandleAllocated())
+                area += c->BoundsRect().ToQRect();
+        } else if (auto* wc = static_cast<TWinControl*>(c); wc->FWidget) {
+            wc->OuterWidget()->raise();
+        }
+    }
+    if (!area.isEmpty())
+        InvalidateArea(area);
 }
 
 TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled, bool allowWinControls) const

@@ -139,7 +139,7 @@ void TTemplateEditor::BtnOkClick(TComponent*)
         return;
     const int number = FAddMode ? FNewNumber : TemplateNumber();
     const QString num = QString::number(number);
-    TIniFile ini(TemplateFileName());
+    TIniFile ini(TemplateFileForWriting());
     // Values go in as typed: the chooser and its callers convert them.
     if (FAddMode && CountBeforeName())
         ini.WriteString(FSection, kCountKey, num);
@@ -160,7 +160,7 @@ void TTemplateEditor::btnSmazatClick(TComponent*)
         return;
     const int count = ReadCount();
     // Only the count shrinks: the template's keys stay beyond it.
-    TIniFile(TemplateFileName()).WriteString(FSection, kCountKey, QString::number(count - 1));
+    TIniFile(TemplateFileForWriting()).WriteString(FSection, kCountKey, QString::number(count - 1));
     Nazev->SetText(QString());
     for (const TField& f : FFields)
         f.Edit->SetText(QString());

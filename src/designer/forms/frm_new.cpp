@@ -3,12 +3,12 @@
 #include "classlib/forms/application.h"
 #include "classlib/forms/message_box.h"
 #include "classlib/inifiles.h"
+#include "classlib/program_folders.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_edit_sablona.h"
 #include "designer/forms/frm_edit_sablona_box.h"
 #include "designer/main/frm_main.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -98,11 +98,14 @@ bool TemplateLengthOf(const QString& text, double& mm)
     return TryStrToFloat(text, mm) && std::isfinite(mm) && std::fabs(mm) <= 1000.0;
 }
 
-QString TemplateFileName()
-{
-    const QString dir = FrmMain ? FrmMain->GetAppDir() : QCoreApplication::applicationDirPath();
-    return dir + QStringLiteral("/defcd.ini");
-}
+namespace {
+const QString kTemplateFile = QStringLiteral("defcd.ini");
+QString ShippedDir() { return FrmMain ? FrmMain->GetAppDir() : ProgramDataDir(); }
+} // namespace
+
+QString TemplateFileName() { return UserOrShippedFile(ShippedDir(), kTemplateFile); }
+
+QString TemplateFileForWriting() { return UserCopyForWriting(ShippedDir(), kTemplateFile); }
 
 TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The template chooser: lists the disc and box templates of the template file
-// "defcd.ini" beside the program, previews the chosen one on a small A4 sheet
+// "defcd.ini", previews the chosen one on a small A4 sheet
 // and hands its values back in hidden fields.
 
 #include "classlib/controls/ext_controls.h"
@@ -9,8 +9,12 @@
 
 #include <vector>
 
-// The template file: "defcd.ini" in the program folder.
+// The template file "defcd.ini" that is read: the user's edited copy when
+// there is one, else the one shipped in the program folder.
 QString TemplateFileName();
+// The user's copy for an edit, made from the shipped file on the first edit;
+// raises EFileError when it cannot be made.
+QString TemplateFileForWriting();
 // A length of a template in millimetres: a number ("," as the decimal
 // separator) within a metre either way; false for anything else.
 bool TemplateLengthOf(const QString& text, double& mm);
