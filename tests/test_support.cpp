@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QDir>
@@ -255,5 +257,19 @@ void TSystemMouse::Click(QWidget* w, QPoint pos, int gapMs, Qt::MouseButton butt
     Press(w, pos, gapMs, button);
     Release(w, pos, 20, button);
 }
+
+TMessageBoxAnswer::TMessageBoxAnswer(Qt::Key key) : FTimer(std::make_unique<QTimer>())
+{
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this, key] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            FTimer->stop();
+            FText = box->text();
+            QTest::keyClick(box, key);
+        }
+    });
+    FTimer->start(5);
+}
+
+TMessageBoxAnswer::~TMessageBoxAnswer() = default;
 
 } // namespace TestSupport

@@ -5,10 +5,12 @@
 
 class QApplication;
 class QImage;
+class QTimer;
 class QWidget;
 #include <QPoint>
 #include <Qt>
 #include <functional>
+#include <memory>
 
 namespace TestSupport {
 // How long a test waits for a state before it gives up: long enough for a
@@ -81,6 +83,22 @@ private:
 // What the screen shows of w now (what its window last painted, not a fresh
 // rendering), as Format_RGB32.
 QImage ShownOnScreen(QWidget* w);
+
+// Answers the next message box with a key once it is up, however long that
+// takes, and keeps its text; it watches from its making until it has answered.
+class TMessageBoxAnswer {
+public:
+    explicit TMessageBoxAnswer(Qt::Key key = Qt::Key_Return);
+    ~TMessageBoxAnswer();
+    TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
+    TMessageBoxAnswer& operator=(const TMessageBoxAnswer&) = delete;
+    // The text of the box answered; empty while none has come.
+    QString Text() const { return FText; }
+
+private:
+    std::unique_ptr<QTimer> FTimer;
+    QString FText;
+};
 
 // Mouse input sent straight to a widget (positions in its coordinates), so a
 // test does not depend on where the window system thinks the pointer is.

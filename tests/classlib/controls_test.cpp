@@ -671,6 +671,25 @@ TEST(Controls, ListBoxLinesAndPositions)
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(lb->Handle(), &up);
     EXPECT_EQ(lb->ItemIndex(), 1);
+
+    // Typing finds a line by its start, letter case aside; a choice is a click.
+    // Each row types into a list of its own: a word lasts until a pause.
+    const struct {
+        int From;
+        const char* Typed;
+        int Line;
+    } typed[] = {{0, "rayfilm s", 2}, {0, "Z", 4}, {2, "r", 3}, {3, "r", 1}, {0, "rr", 2}, {1, "q", 1}, {0, "rAYFILM c", 1}};
+    for (const auto& t : typed) {
+        auto* list = new TListBox(form.get());
+        list->SetParent(form.get());
+        list->Items()->SetText("Avery 8676\nRayfilm CD02\nRayfilm SCD1\nRyman 0215\nZweckform 3654");
+        list->SetItemIndex(t.From);
+        int chosen = 0;
+        list->OnClick = [&](TComponent*) { ++chosen; };
+        QTest::keyClicks(list->Handle(), QString::fromLatin1(t.Typed));
+        EXPECT_EQ(list->ItemIndex(), t.Line) << t.Typed;
+        EXPECT_EQ(chosen > 0, t.Line != t.From) << t.Typed;
+    }
 }
 
 TEST(Controls, EnterPressesTheDefaultButtonAndEscapeTheCancelButton)

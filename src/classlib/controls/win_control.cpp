@@ -701,7 +701,7 @@ void TWinControl::WndProc(TMessage& m)
             if (key == 0)
                 return; // handled: the window does not see the key
         }
-        if (auto* ke = dynamic_cast<QKeyEvent*>(m.Event); ke && OnKeyPress && !ke->text().isEmpty()) {
+        if (auto* ke = dynamic_cast<QKeyEvent*>(m.Event); ke && !ke->text().isEmpty()) {
             QChar ch = ke->text().at(0);
             KeyPress(ch);
             if (ch.isNull())
