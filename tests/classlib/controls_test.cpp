@@ -513,6 +513,7 @@ TEST(Controls, ALabelDrawsItsTextAgainAfterEachChange)
     struct Row {
         const char* Change;
         std::function<void(TLabel&)> Apply;
+        std::function<void(TLabel&)> Before = [](TLabel&) {}; // part of the set-up
     };
     const std::vector<Row> rows = {
         {"caption", [](TLabel& l) { l.SetCaption(QString::fromUtf8("Jiná skladba")); }},
@@ -531,10 +532,7 @@ TEST(Controls, ALabelDrawsItsTextAgainAfterEachChange)
              l.SetAlignment(taCenter);
              l.SetWidth(120);
          }},
-        {"size of a wrapped text", [](TLabel& l) {
-             l.SetWordWrap(true);
-             l.SetWidth(90);
-         }},
+        {"size of a wrapped text", [](TLabel& l) { l.SetWidth(90); }, [](TLabel& l) { l.SetWordWrap(true); }},
         {"word wrap", [](TLabel& l) {
              l.SetWidth(90);
              l.SetWordWrap(true);
@@ -546,10 +544,12 @@ TEST(Controls, ALabelDrawsItsTextAgainAfterEachChange)
         // Painted once, so that it has laid out its text, then changed.
         TLabel kept(nullptr);
         setUp(kept);
+        row.Before(kept);
         const QImage before = paint(kept);
         row.Apply(kept);
         TLabel fresh(nullptr);
         setUp(fresh);
+        row.Before(fresh);
         row.Apply(fresh);
         const QImage after = paint(kept);
         EXPECT_NE(after, before) << row.Change;
@@ -629,7 +629,6 @@ TEST(Controls, AScrollBoxIsNotPaintedAgainWhenAnotherWindowComesAndGoes)
     QScrollArea* area = box->Area();
     area->setFocus();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return area->hasFocus(); }, "the scroll box has the keyboard"));
-    TestSupport::RunEventsFor(50, "the first paints are done");
     struct TPaintCounter : QObject {
         int Paints = 0;
         bool eventFilter(QObject*, QEvent* e) override
@@ -640,6 +639,15 @@ TEST(Controls, AScrollBoxIsNotPaintedAgainWhenAnotherWindowComesAndGoes)
     } counter;
     for (QWidget* w : {static_cast<QWidget*>(area), area->viewport(), panel->Handle()})
         w->installEventFilter(&counter);
+    // The first paints done: a while passes with none.
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const int before = counter.Paints;
+            TestSupport::RunEventsFor(100, "no paint comes in this while");
+            return counter.Paints == before;
+        },
+        "the scroll box painted and at rest"));
+    counter.Paints = 0;
     // Another window takes the keyboard, and gives it back when it goes.
     {
         auto other = MakeShownForm();
