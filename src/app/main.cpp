@@ -43,11 +43,16 @@ int main(int argc, char** argv)
     TApplication::Initialize(argc, argv);
     InstallProgramTrace();
 
-    // The window icon, in every size drawn for the icon theme.
+    // The window icon in the small and big sizes a caption and a task bar
+    // draw. The larger ones are for the icon theme only: every window would
+    // decode them at start and send them to the X server when it is created.
     QIcon icon;
     for (QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        icon.addFile(it.next());
+         it.hasNext();) {
+        const QString file = it.next();
+        if (file.section(QLatin1Char('/'), -3, -3).section(QLatin1Char('x'), 0, 0).toInt() <= 64)
+            icon.addFile(file);
+    }
     QApplication::setWindowIcon(icon);
 
     // The program speaks Czech, and so do Qt's own file, print and colour dialogs.

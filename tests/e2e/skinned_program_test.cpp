@@ -940,7 +940,10 @@ TEST(InstalledProgram, FromAReadOnlyPrefixItKeepsADiscAndAnEditedTemplateInTheUs
     ASSERT_TRUE(traced("painted FrmMain skinned\n"));
     EXPECT_TRUE(trace.contains(QString::fromUtf8("shown FrmMain prazdny.tvk - Tessavik\n"))) << trace.toStdString();
     ASSERT_TRUE(keyboardIn("prazdny"));
-    EXPECT_TRUE(RunTool(screen.Env, "xprop", {"-id", window("prazdny"), "_NET_WM_ICON"}).contains("Icon (48 x 48)"));
+    // The small and big sizes a caption and a task bar draw.
+    const QString icons = RunTool(screen.Env, "xprop", {"-id", window("prazdny"), "_NET_WM_ICON"});
+    for (const char* size : {"Icon (16 x 16)", "Icon (32 x 32)", "Icon (48 x 48)"})
+        EXPECT_TRUE(icons.contains(size)) << size;
 
     // Nový, Upravit (the second stop of Tab), a new name for the first disc
     // template, OK.
