@@ -8,6 +8,7 @@
 #include "classlib/controls/trans_memo.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QTest>
@@ -341,6 +342,9 @@ TEST(SidePanel, StyleListFollowsTheTemplateType)
     m->AppDir = app;
     m->FillStyleList();
     EXPECT_EQ(m->lComboStyly->Items()->Count(), 2);
+    // Both lists are picked from, never typed into.
+    for (TComboBox* list : {m->lComboStyly, m->lComboPozadi})
+        EXPECT_FALSE(static_cast<QComboBox*>(list->Handle())->isEditable()) << qPrintable(list->Name());
     m->DeleteTemplateParams();
     m->CreateTemplateParams(false, false, 118, 44, 0, 0, 0, 0, 0, 0, 2, QStringLiteral("Booklet"));
     m->FillStyleList();

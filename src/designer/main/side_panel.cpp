@@ -103,11 +103,16 @@ void TFrmMain::CreateSidePanelControls()
     MouseFont = fontHolder("MouseFont", TColor(5197647), true);
     DisableFont = fontHolder("DisableFont", clSilver, false);
 
-    lComboPozadi = named(new TComboBox(this), "lComboPozadi", PanelStyl);
-    lComboPozadi->SetStyle(csDropDownList);
+    // A list without an edit line from the start: a parented combo is made at
+    // once, and an editable one would build its edit line only to drop it.
+    auto list = [&](const char* name) {
+        auto* c = new TComboBox(this);
+        c->SetStyle(csDropDownList);
+        return named(c, name, PanelStyl);
+    };
+    lComboPozadi = list("lComboPozadi");
     lComboPozadi->OnChange = [this](TComponent* s) { lComboPozadiChange(s); };
-    lComboStyly = named(new TComboBox(this), "lComboStyly", PanelStyl);
-    lComboStyly->SetStyle(csDropDownList);
+    lComboStyly = list("lComboStyly");
     LbtnPozadi = named(new TButton(this), "LbtnPozadi", PanelStyl);
     LbtnPozadi->SetVisible(false);
     LbtnPozadi->OnClick = [this](TComponent* s) { LbtnPozadiClick(s); };
