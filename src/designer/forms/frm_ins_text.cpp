@@ -10,11 +10,15 @@ constexpr int kEastEuropeCharset = 238;
 
 void TFrmInsText::AssignDefaultFont(TFont* font)
 {
-    font->SetName(QStringLiteral("Arial"));
-    font->SetHeight(-27);
-    font->SetStyle(FontStyleBit(fsBold));
-    font->SetCharset(kEastEuropeCharset);
-    font->SetColor(clBlack);
+    // Set as one change: a control takes each change of its font in turn.
+    TFont f;
+    f.Assign(font);
+    f.SetName(QStringLiteral("Arial"));
+    f.SetHeight(-27);
+    f.SetStyle(FontStyleBit(fsBold));
+    f.SetCharset(kEastEuropeCharset);
+    f.SetColor(clBlack);
+    font->Assign(&f);
 }
 
 TFrmInsText::TFrmInsText(TComponent* owner) : TForm(owner)

@@ -16,11 +16,15 @@ TFrmOProgramu::TFrmOProgramu(TComponent* owner) : TForm(owner)
     auto place = [this](auto* c, const char* name, int l, int t, int w, int h) {
         return Placed(c, name, this, l, t, w, h);
     };
+    // As one change of the control's font, not four.
     auto arialBold = [](TControl* c, int height, TColor colour) {
-        c->Font()->SetName(QStringLiteral("Arial"));
-        c->Font()->SetHeight(height);
-        c->Font()->SetStyle(FontStyleBit(fsBold));
-        c->Font()->SetColor(colour);
+        TFont f;
+        f.Assign(c->Font());
+        f.SetName(QStringLiteral("Arial"));
+        f.SetHeight(height);
+        f.SetStyle(FontStyleBit(fsBold));
+        f.SetColor(colour);
+        c->Font()->Assign(&f);
     };
 
     Image1 = place(new TImage(this), "Image1", 0, 0, 456, 242);
