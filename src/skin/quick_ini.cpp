@@ -16,6 +16,8 @@ void TQuickIni::LoadFromStream(const QByteArray& data)
 {
     FLines.clear();
     FSections.clear();
+    FKeys.clear();
+    FIsSection.clear();
     QByteArray bytes = data;
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0)
@@ -37,7 +39,10 @@ void TQuickIni::LoadFromStream(const QByteArray& data)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         FLines.append(line);
-        if (IsSection(line))
+        const bool section = IsSection(line);
+        FIsSection.append(section);
+        FKeys.append(section ? QString() : KeyOf(line));
+        if (section)
             FSections.append({line, static_cast<int>(FLines.size() - 1)});
     }
 }
@@ -92,11 +97,10 @@ QString TQuickIni::ReadString(const QString& section, const QString& key, const 
         return def;
     const QString wanted = TSkinReader::LowerAscii(key);
     for (qsizetype i = at + 1; i < FLines.size(); ++i) {
-        const QString& line = FLines[i];
-        if (IsSection(line))
+        if (FIsSection[i])
             break;
-        if (KeyOf(line) == wanted) {
-            const QString value = ValueOf(line, wanted);
+        if (FKeys[i] == wanted) {
+            const QString value = ValueOf(FLines[i], wanted);
             return value.isEmpty() ? def : value;
         }
     }

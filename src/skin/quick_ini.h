@@ -32,4 +32,7 @@ public:
 private:
     QStringList FLines;
     QList<QPair<QString, int>> FSections;  // section line as kept, index in FLines
+    // Per line of FLines, found once at load: a skin reads hundreds of keys.
+    QStringList FKeys;       // the key lowered, empty when the line has none
+    QList<bool> FIsSection;
 };
