@@ -109,7 +109,8 @@ void TFrmInvisible::WebDownloadDocumentComplete(TComponent*)
         text.truncate(close);
     // From here on every error is swallowed: the status stays as it was.
     try {
-        const int release = StrToInt(text);
+        // Nearly every editor ends the page with a line break.
+        const int release = StrToInt(text.trimmed());
         const QString title = Application ? Application->Title() : QString();
         if (release > ProgramRelease) {
             stav->SetCaption(QString::fromUtf8("Nová verze již je"));
