@@ -14,12 +14,17 @@ QString ProgramDataDir();
 // The user's data folder: $XDG_DATA_HOME/tessavik, by default
 // ~/.local/share/tessavik; empty when no home is known.
 QString UserDataDir();
+// The user's settings folder: $XDG_CONFIG_HOME/tessavik, by default
+// ~/.config/tessavik; empty when no home is known.
+QString UserConfigDir();
 
 // The folder, made first with its parents when it is missing. Raises
 // EFileError naming the folder and the reason, in Czech, when it cannot be made.
 QString MakeFolder(const QString& dir);
-// MakeFolder of the user's data folder; without a home it raises as well.
+// MakeFolder of the user's data or settings folder; without a home it raises
+// as well, saying so.
 QString MakeUserDataDir();
+QString MakeUserConfigDir();
 
 // The file of this name that the program reads: the user's copy when there
 // is one, else the one shipped in dataDir.

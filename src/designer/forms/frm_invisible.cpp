@@ -65,7 +65,10 @@ TFrmInvisible::~TFrmInvisible()
 
 QString TFrmInvisible::VersionHost()
 {
-    const QString settings = FrmMain ? FrmMain->SettingsFileName() : TFrmMain::ConfigDir() + QStringLiteral("/velkaro3.ini");
+    const QString folder = TFrmMain::ConfigDir();
+    const QString settings = FrmMain            ? FrmMain->SettingsFileName()
+                             : folder.isEmpty() ? QString()
+                                                : folder + QStringLiteral("/velkaro3.ini");
     QString host = TIniFile(settings).ReadString(QStringLiteral("Setting"), QStringLiteral("VersionServer"), QString()).trimmed();
     if (host.isEmpty())
         host = DefaultVersionHost;
