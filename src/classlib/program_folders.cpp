@@ -35,6 +35,7 @@ int MakePath(const QString& path)
     }
     return 0;
 }
+
 // $variable/tessavik, or $HOME/underHome/tessavik when the variable does not
 // name a folder; empty when no home is known.
 QString XdgFolder(const char* variable, const QString& underHome)

@@ -2,8 +2,9 @@
 // Where the program's files lie. What it ships (language.ini, defcd.ini and
 // the Background, Style, Loga, Help and skiny folders) it only reads: beside
 // the binary in a build, <prefix>/share/tessavik once installed. What it
-// writes lies in the user's data folder ($XDG_DATA_HOME/tessavik); a file
-// there wins over the shipped file of the same name. The same rule holds for
+// writes lies in the user's data folder ($XDG_DATA_HOME/tessavik), its
+// settings in the user's settings folder ($XDG_CONFIG_HOME/tessavik); a file
+// in the data folder wins over the shipped file of the same name. The same rule holds for
 // a build and for an installed program, so neither is ever written into.
 
 #include <QString>

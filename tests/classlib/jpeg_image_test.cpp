@@ -59,6 +59,24 @@ QByteArray Saved(TGraphic& g)
     return out;
 }
 
+// The picture's part of a project's "Picture.Data", and a picture read from it.
+QByteArray Framed(TGraphic& g)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    g.WriteData(buf);
+    return out;
+}
+
+void ReadFramed(TGraphic& g, const QByteArray& framed)
+{
+    QBuffer in;
+    in.setData(framed);
+    in.open(QIODevice::ReadOnly);
+    g.ReadData(in);
+}
+
 // An Exif segment as a camera writes it: the TIFF header in either byte
 // order, a first directory holding a make and the orientation tag.
 QByteArray ExifSegment(int orientation, bool bigEndian, uint32_t directoryAt = 8)
@@ -155,18 +173,10 @@ TEST(JpegImage, DecodesPixelsAndKeepsTheLoadedBytes)
     EXPECT_EQ(Saved(j), file);
 
     // Framed: a 4-byte size, then the same bytes; read back, still the same bytes.
-    QByteArray framed;
-    {
-        QBuffer buf(&framed);
-        buf.open(QIODevice::WriteOnly);
-        j.WriteData(buf);
-    }
+    const QByteArray framed = Framed(j);
     EXPECT_EQ(framed.mid(4), file);
-    QBuffer in;
-    in.setData(framed);
-    in.open(QIODevice::ReadOnly);
     TJPEGImage k;
-    k.ReadData(in);
+    ReadFramed(k, framed);
     EXPECT_EQ(Saved(k), file);
     // A copy keeps them too.
     TJPEGImage c;
@@ -297,18 +307,10 @@ TEST(JpegImage, APhotoIsDrawnAsItWasHeldAndSavedBackByteForByte)
         EXPECT_EQ(PixelsApart(drawn, upright, 24), 0);
         EXPECT_EQ(Saved(j), file);
         // Through a project's picture data and back: the same bytes, still upright.
-        QByteArray framed;
-        {
-            QBuffer buf(&framed);
-            buf.open(QIODevice::WriteOnly);
-            j.WriteData(buf);
-        }
+        const QByteArray framed = Framed(j);
         EXPECT_EQ(framed.mid(4), file);
-        QBuffer in;
-        in.setData(framed);
-        in.open(QIODevice::ReadOnly);
         TJPEGImage back;
-        back.ReadData(in);
+        ReadFramed(back, framed);
         EXPECT_EQ(PixelsApart(back.Image(), upright, 24), 0);
     }
 }
