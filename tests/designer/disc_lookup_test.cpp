@@ -393,6 +393,19 @@ TEST_F(DiscCommand, ADiscStoredMeanwhileByAnotherCopyCountsAsFound)
     // Found: the same disc is not asked for again.
     RunCommand();
     EXPECT_EQ(Server.Commands().size(), 2);
+
+    // Another disc the other copy stored before the command: found without
+    // asking the server, and listed too.
+    const QString second = MakeCueImage(MakeTempDir(), QStringLiteral("second"), {150}, 150 + 200 * 75);
+    TCDDBEntry entry;
+    entry.DiscId = TCDInfo(nullptr, second).DiscIdString();
+    entry.ArtistTitle = QStringLiteral("Second");
+    entry.CDTitle = QStringLiteral("Disc");
+    other.Add(entry);
+    Main()->CDDBConnect1->SetDeviceName(second);
+    RunCommand();
+    EXPECT_EQ(Server.Commands().size(), 2);
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("Other Copy / Its Album"), QStringLiteral("Second / Disc")}));
 }
 
 TEST_F(DiscCommand, ADamagedOrForeignCatalogueIsToldWithItsNameAndNoServerIsAsked)
