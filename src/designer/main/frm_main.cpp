@@ -173,7 +173,7 @@ QString TFrmMain::SettingsFileName() const
     return WinDir.isEmpty() ? QString() : WinDir + QStringLiteral("/velkaro3.ini");
 }
 
-QString TFrmMain::SettingsFileToWrite()
+QString TFrmMain::SettingsFileForWriting()
 {
     // No folder is guessed at the root of the file system.
     if (WinDir.isEmpty())

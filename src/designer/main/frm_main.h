@@ -50,7 +50,7 @@ public:
     QString SettingsFileName() const;
     // The settings file for a write, its folder known: without a home,
     // EFileError says that the settings have no folder.
-    QString SettingsFileToWrite();
+    QString SettingsFileForWriting();
     // The folder of the settings file: the user's configuration folder;
     // empty when no home is known.
     static QString ConfigDir();
