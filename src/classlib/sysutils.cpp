@@ -355,8 +355,6 @@ int WriteAll(int fd, const char* data, qint64 size)
     return 0;
 }
 
-// A temporary file beside the one being saved; removed again unless it was
-// renamed into place.
 // A save's temporary file lies beside the file as ".~<name>.tessavik-<pid>-<n>.tmp"
 // and is locked while the save writes it, so a later save of the same file
 // knows a leftover of a killed save from one that is being written.
@@ -401,6 +399,8 @@ void RemoveLeftoverTemps(const QFileInfo& info)
     }
 }
 
+// A temporary file beside the one being saved; removed again unless it was
+// renamed into place.
 class TTempFile {
 public:
     ~TTempFile()
