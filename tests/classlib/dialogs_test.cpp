@@ -2,6 +2,7 @@
 // is read and answered with mouse and key events.
 
 #include "classlib/controls/std_controls.h"
+#include "classlib/forms/application.h"
 #include "classlib/forms/dialogs.h"
 #include "classlib/forms/form.h"
 #include "classlib/forms/message_box.h"
@@ -16,12 +17,14 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,21 +43,15 @@ namespace {
 // names are translated then.
 class TCzechQtTexts {
 public:
-    TCzechQtTexts()
-    {
-        if (FTexts.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            Installed = QCoreApplication::installTranslator(&FTexts);
-    }
     ~TCzechQtTexts()
     {
-        if (Installed)
-            QCoreApplication::removeTranslator(&FTexts);
+        if (FTexts) {
+            QCoreApplication::removeTranslator(FTexts);
+            delete FTexts;
+        }
     }
-    bool Installed = false;
-
-private:
-    QTranslator FTexts;
+    QTranslator* FTexts = TApplication::InstallQtCzechTexts();
+    const bool Installed = FTexts != nullptr;
 };
 
 bool RunFontDialog(TFontDialog& d, const std::function<void(QFontDialog*)>& act)
@@ -290,6 +287,32 @@ TEST(FileDialog, ListsDatesSizesAndKindsInCzech)
     // The program's own locale is as it was once the dialog is gone.
     EXPECT_EQ(QLocale().name(), QLocale::system().name());
     QDir(dir).removeRecursively();
+}
+
+// Qt's print dialog in Czech, as the program shows it with Qt's own translation.
+TEST(PrintDialog, SpeaksCzechWithQtsOwnTranslation)
+{
+    TCzechQtTexts texts;
+    ASSERT_TRUE(texts.Installed);
+    QStringList shown;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [&shown, poll] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll->stop();
+        for (const QPushButton* b : dlg->findChildren<QPushButton*>())
+            shown << b->text();
+        for (const QGroupBox* g : dlg->findChildren<QGroupBox*>())
+            shown << g->title();
+        dlg->reject();
+    });
+    poll->start(20);
+    TPrintDialog d(nullptr);
+    EXPECT_FALSE(d.Execute());
+    delete poll;
+    for (const char* text : {"&Tisk", "Zrušit", "&Nastavení >>", "Tiskárna"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join('|').toStdString();
 }
 
 namespace {

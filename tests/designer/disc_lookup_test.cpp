@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -361,6 +362,50 @@ TEST_F(DiscCommand, ALockedCatalogueIsToldAsLockedAndTheLookupWorksOnceTheLockIs
     EXPECT_EQ(Server.Commands(), QStringList({kQuery, kRead, kQuery, kRead}));
     EXPECT_TRUE(Catalogue->Visible());
     EXPECT_EQ(Rows(), QStringList({QStringLiteral("Some Artist / Some Album")}));
+}
+
+// Another running copy of the program stores the same disc while this one
+// asks the server: the disc counts as found, and the window opens with it.
+TEST_F(DiscCommand, ADiscStoredMeanwhileByAnotherCopyCountsAsFound)
+{
+    Server.Reply(kQuery, "200 rock 0200B401 Some Artist / Some Album\r\n");
+    Server.Reply(kRead, kReadReply);
+    const QString folder = QFileInfo(Catalogue->Catalogue().FileName()).absolutePath();
+    TCDDatabase other(nullptr, folder);
+    Main()->CDDBConnect1->OnReceiveData = [&](TComponent*, const QString&) {
+        if (other.IdList().isEmpty()) {
+            TCDDBEntry entry;
+            entry.DiscId = QStringLiteral("0200B401");
+            entry.ArtistTitle = QStringLiteral("Other Copy");
+            entry.CDTitle = QStringLiteral("Its Album");
+            entry.Tracks = {QStringLiteral("t")};
+            other.Add(entry);
+        }
+    };
+    RunCommand();
+    Main()->CDDBConnect1->OnReceiveData = nullptr;
+    EXPECT_EQ(Server.Commands(), QStringList({kQuery, kRead}));
+    EXPECT_EQ(Messages, QStringList({kReadMessage}));
+    EXPECT_EQ(Main()->LastEntry->DiscId, QStringLiteral("0200B401"));
+    EXPECT_TRUE(Catalogue->Visible());
+    EXPECT_TRUE(Main()->Modified);
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("Other Copy / Its Album")}));
+    // Found: the same disc is not asked for again.
+    RunCommand();
+    EXPECT_EQ(Server.Commands().size(), 2);
+
+    // Another disc the other copy stored before the command: found without
+    // asking the server, and listed too.
+    const QString second = MakeCueImage(MakeTempDir(), QStringLiteral("second"), {150}, 150 + 200 * 75);
+    TCDDBEntry entry;
+    entry.DiscId = TCDInfo(nullptr, second).DiscIdString();
+    entry.ArtistTitle = QStringLiteral("Second");
+    entry.CDTitle = QStringLiteral("Disc");
+    other.Add(entry);
+    Main()->CDDBConnect1->SetDeviceName(second);
+    RunCommand();
+    EXPECT_EQ(Server.Commands().size(), 2);
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("Other Copy / Its Album"), QStringLiteral("Second / Disc")}));
 }
 
 TEST_F(DiscCommand, ADamagedOrForeignCatalogueIsToldWithItsNameAndNoServerIsAsked)

@@ -81,11 +81,22 @@ TEST_F(VersionCheck, SameReleaseSaysUpToDateAndANewerOneNamesTheSite)
     EXPECT_TRUE(Said[1].startsWith(QString::fromUtf8("Vyšla nová verze programu. Stáhnout ji můžete na stránkách http")));
     EXPECT_TRUE(Said[1].endsWith('.'));
     EXPECT_EQ(StatusWhenSaid[1], QString::fromUtf8("Nová verze již je")); // here the status comes first
+
+    // A page saved by an editor ends in a line break; blanks around the number do not count.
+    Serve({200, "999\n"});
+    Check();
+    ASSERT_EQ(Said.size(), 3u);
+    EXPECT_EQ(w.stav->Caption(), QString::fromUtf8("Nová verze již je"));
+    Serve({200, " 320\r\n"});
+    Check();
+    ASSERT_EQ(Said.size(), 4u);
+    EXPECT_EQ(Said[3], QString::fromUtf8("Používáte nejnovější verzi programu."));
+    EXPECT_EQ(w.stav->Caption(), QString::fromUtf8("Nová verze není"));
 }
 
 TEST_F(VersionCheck, TextThatIsNoPlainNumberShowsNothing)
 {
-    for (const QByteArray& body : {QByteArray("abc"), QByteArray("320\n"), QByteArray("320\r\n"), QByteArray(""),
+    for (const QByteArray& body : {QByteArray("abc"), QByteArray("320\nbeta"), QByteArray("3 20"), QByteArray(""),
                                   QByteArray("<PRE>999</PRE>")}) {
         Serve({200, body});
         Check();
