@@ -399,6 +399,46 @@ void AddMetafiles(TCorpus& c)
     c.Add(QStringLiteral("fuzz_metafile"), QStringLiteral("shapes-bare.wmf"), wmf.Body());
 }
 
+// ---- INI files ------------------------------------------------------------
+
+// The file in pieces of about size bytes, each beginning with the header of
+// the section its first line lies in: the readers' cost grows with the lines.
+QList<QByteArray> Pieces(const QByteArray& text, qsizetype size)
+{
+    QList<QByteArray> pieces;
+    QByteArray section, piece;
+    for (const QByteArray& line : TSkinReader::SplitLines(text)) {
+        if (!piece.isEmpty() && piece.size() + line.size() > size) {
+            pieces.append(piece);
+            piece = line.startsWith('[') ? QByteArray() : section;
+        }
+        if (line.startsWith('['))
+            section = line + "\r\n";
+        piece += line + "\r\n";
+    }
+    if (!piece.isEmpty())
+        pieces.append(piece);
+    return pieces;
+}
+
+void AddPieces(TCorpus& c, const QString& target, const QString& name, const QByteArray& text, qsizetype size)
+{
+    int i = 0;
+    for (const QByteArray& piece : Pieces(text, size))
+        c.Add(target, QStringLiteral("%1-%2").arg(name).arg(++i), piece);
+}
+
+void AddIniFiles(TCorpus& c, const QString& source)
+{
+    const QByteArray templates = ReadFile(source + QStringLiteral("/data/defcd.ini"));
+    const QByteArray language = ReadFile(source + QStringLiteral("/data/language.ini"));
+    c.Add(QStringLiteral("fuzz_template_file"), QStringLiteral("defcd.ini"), templates);
+    AddPieces(c, QStringLiteral("fuzz_template_file"), QStringLiteral("defcd.ini"), templates, 512);
+    AddPieces(c, QStringLiteral("fuzz_language_file"), QStringLiteral("language.ini"), language, 1024);
+    AddPieces(c, QStringLiteral("fuzz_quick_ini"), QStringLiteral("defcd.ini"), templates, 512);
+    c.Add(QStringLiteral("fuzz_quick_ini"), QStringLiteral("language.ini"), Pieces(language, 1024).first());
+}
+
 // ---- Skins ----------------------------------------------------------------
 
 // Every picture a description names becomes one of the fuzz target's own
@@ -454,7 +494,9 @@ void AddSkin(TCorpus& c, const QString& path, bool& primitives)
 {
     const QString name = QFileInfo(path).fileName();
     const QByteArray archive = ReadFile(path);
-    c.Add(QStringLiteral("fuzz_skin_archive"), name, archive);
+    // Decoding is the slow part: the shipped archives go in cut down, below.
+    if (archive.size() <= 8 * 1024)
+        c.Add(QStringLiteral("fuzz_skin_archive"), name, archive);
     TSkinReader reader;
     reader.SetReportFailures(false);
     if (!reader.LoadFromStream(archive))
@@ -466,7 +508,7 @@ void AddSkin(TCorpus& c, const QString& path, bool& primitives)
         reader.ExtractByName(entry, data);
         const QString lower = entry.toLower();
         if (lower.endsWith(QLatin1String(".ini"))) {
-            c.Add(QStringLiteral("fuzz_quick_ini"), name + QStringLiteral("-") + entry, data);
+            AddPieces(c, QStringLiteral("fuzz_quick_ini"), name + QStringLiteral("-") + entry, data, 1024);
             c.Add(QStringLiteral("fuzz_skin_description"), name + QStringLiteral("-") + entry, data);
             c.Add(QStringLiteral("fuzz_skin_description"), name + QStringLiteral("-pictures"), WithFuzzPictures(data));
             small.prepend({entry, data});
@@ -505,41 +547,6 @@ void AddSkins(TCorpus& c, const QString& source)
         AddSkin(c, path, primitives);
     for (const QString& path : FilesIn(source + QStringLiteral("/tests/data/lzhuf"), {QStringLiteral("skin-*.unpacked")}))
         c.Add(QStringLiteral("fuzz_skin_container"), QFileInfo(path).fileName(), ReadFile(path));
-}
-
-// ---- INI files ------------------------------------------------------------
-
-// The first count lines of an INI file.
-QByteArray Head(const QByteArray& text, int count)
-{
-    const QList<QByteArray> lines = TSkinReader::SplitLines(text);
-    return lines.mid(0, count).join("\r\n") + "\r\n";
-}
-
-// The sections of an INI file, each with the lines under it.
-QList<QByteArray> Sections(const QByteArray& text)
-{
-    QList<QByteArray> sections;
-    for (const QByteArray& line : TSkinReader::SplitLines(text)) {
-        if (line.startsWith('[') || sections.isEmpty())
-            sections.append(QByteArray());
-        sections.last() += line + "\r\n";
-    }
-    return sections;
-}
-
-void AddIniFiles(TCorpus& c, const QString& source)
-{
-    const QByteArray templates = ReadFile(source + QStringLiteral("/data/defcd.ini"));
-    const QByteArray language = ReadFile(source + QStringLiteral("/data/language.ini"));
-    c.Add(QStringLiteral("fuzz_template_file"), QStringLiteral("defcd.ini"), templates);
-    int i = 0;
-    for (const QByteArray& section : Sections(templates))
-        c.Add(QStringLiteral("fuzz_template_file"), QStringLiteral("defcd.ini-section-%1").arg(++i), section);
-    c.Add(QStringLiteral("fuzz_language_file"), QStringLiteral("language.ini"), language);
-    c.Add(QStringLiteral("fuzz_language_file"), QStringLiteral("language.ini-head"), Head(language, 40));
-    c.Add(QStringLiteral("fuzz_quick_ini"), QStringLiteral("defcd.ini"), templates);
-    c.Add(QStringLiteral("fuzz_quick_ini"), QStringLiteral("language.ini-head"), Head(language, 40));
 }
 
 // ---- Replies the tests serve ----------------------------------------------
@@ -677,8 +684,8 @@ int main(int argc, char** argv)
     AddRecordFiles(c, source);
     AddPictures(c, source);
     AddMetafiles(c);
-    AddSkins(c, source);
     AddIniFiles(c, source);
+    AddSkins(c, source);
     AddServedReplies(c, source);
     AddGlyphOutlines(c);
     c.Report();
