@@ -4,10 +4,12 @@
 #include <QString>
 
 class QApplication;
+class QTimer;
 class QWidget;
 #include <QPoint>
 #include <Qt>
 #include <functional>
+#include <memory>
 
 namespace TestSupport {
 // How long a test waits for a state before it gives up: long enough for a
@@ -75,6 +77,22 @@ private:
     int FSavedMode = 0;
     int FSavedFolderMode = 0;
     int FSavedFsUid = -1;
+};
+
+// Answers the next message box with a key once it is up, however long that
+// takes, and keeps its text; it watches from its making until it has answered.
+class TMessageBoxAnswer {
+public:
+    explicit TMessageBoxAnswer(Qt::Key key = Qt::Key_Return);
+    ~TMessageBoxAnswer();
+    TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
+    TMessageBoxAnswer& operator=(const TMessageBoxAnswer&) = delete;
+    // The text of the box answered; empty while none has come.
+    QString Text() const { return FText; }
+
+private:
+    std::unique_ptr<QTimer> FTimer;
+    QString FText;
 };
 
 // Mouse input sent straight to a widget (positions in its coordinates), so a

@@ -24,16 +24,27 @@ bool TemplateLengthOf(const QString& text, double& mm);
 constexpr double SmallestTemplateSize = 1.0;
 // The smallest size as a message says it: "1 mm".
 QString SmallestTemplateSizeText();
+// The sheet every template lies on, in millimetres: A4 upright. A box that
+// prints turned is measured on the upright sheet too.
+constexpr double SheetWidthMm = 210.0;
+constexpr double SheetHeightMm = 297.0;
+// The sheet as a message says it: "A4 (210 × 297 mm)".
+QString SheetText();
 
 class TIniFile;
 
+// The most templates a list of the chooser shows.
+constexpr int MaxListedTemplates = 1000;
+
 // The templates of the template file that the chooser lists: the names and
 // numbers of the disc and box templates whose numbers are lengths, the ones
-// left out, and why the file could not be read at all.
+// left out, how many the file holds beyond the most a list shows, and why the
+// file could not be read at all.
 struct TTemplateList {
     QStringList DiscNames, BoxNames;
     std::vector<int> DiscNumbers, BoxNumbers;
     QStringList Skipped;
+    int DiscBeyond = 0, BoxBeyond = 0;
     QString FileError;
 };
 TTemplateList ReadTemplateList(const TIniFile& ini);
@@ -106,7 +117,7 @@ public:
 private:
     // Tells about a template file that could not be read, or templates left
     // out of the lists, once for one set of them.
-    void ReportSkipped(const QString& fileError, const QStringList& skipped);
+    void ReportSkipped(const TTemplateList& list);
     void ShowFields(const TTemplateFields& fields);
     bool FConfirmed = false;
     bool FBoxTemplate = false;

@@ -80,6 +80,8 @@ public:
     int ObjectCount() const;
     static bool IsObject(const TComponent* c) { return c && (c->Tag() == 1 || c->Tag() == 2); }
     bool NothingSelected() const { return SelectedObject == SizeLabel; }
+    // An object freed by any road leaves the selection and the editor.
+    void Notification(TComponent* component, TOperation operation) override;
 
     // ------------------------------------------------ template parameters
     void CreateTemplateParams(bool isKrab, bool sirka, double okraj, double stred, double left, double top,
