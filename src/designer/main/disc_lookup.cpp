@@ -54,7 +54,7 @@ void TFrmMain::VloitobsahCDzCDDB1Click(TComponent*)
     }
     // A catalogue file that cannot be used is told as what it is, not as a
     // failed lookup, and no window opens on it.
-    auto catalogueFault = [this](const EDatabaseError& e) {
+    auto catalogueFault = [](const EDatabaseError& e) {
         Application->MessageBox(e.Message(), Application->Title(), MB_OK);
     };
     if (ready) {
