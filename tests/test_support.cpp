@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "classlib/forms/application.h"
@@ -67,6 +68,14 @@ void RunEventsFor(int ms, const char* why)
 {
     Q_UNUSED(why);
     QTest::qWait(ms);
+}
+
+void WhenReady(const std::function<bool()>& ready, const QString& state, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, qApp, [ready, state, act] {
+        WaitFor(ready, state);
+        act();
+    });
 }
 
 QString TestDataDir() { return QStringLiteral(TV_TESTDATA_DIR); }

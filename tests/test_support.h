@@ -20,6 +20,10 @@ bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceili
 // Lets events run for a while, for the few tests that show that something does
 // NOT happen within a time (an idle window that paints nothing); why says so.
 void RunEventsFor(int ms, const char* why);
+// For a modal window a test answers: once the next event loop runs (the one
+// exec or ShowModal is about to start) and ready() holds, act runs there; act
+// runs also when the wait fails, so the window is still answered.
+void WhenReady(const std::function<bool()>& ready, const QString& state, const std::function<void()>& act);
 
 // Called by the test entry around the whole run.
 void InitApplication(QApplication* app);

@@ -752,7 +752,7 @@ TEST(NonClient, QtDialogsRunModallyUnderASkinnedFrame)
             return CallNextHookEx(hook, code, w, l);
         });
         bool ranToTheTimer = false;
-        QTimer::singleShot(200, dialog, [&] {
+        TestSupport::WhenReady([&] { return dialog->isVisible() && frame.Window; }, "the dialog shown in its frame", [&] {
             ranToTheTimer = dialog->isVisible();
             dialog->reject();
         });

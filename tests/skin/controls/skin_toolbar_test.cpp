@@ -49,7 +49,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
     const QString file = TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn");
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(file);
-    Pump(400);
+    WaitForSwitch();
     const TDataSkinObject* e = Data->ToolBars.get();
     ASSERT_TRUE(HasSkinImage(e));
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
@@ -60,7 +60,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
     int ownHandler = 0;
     bar->OnCustomDrawButton = [&](TToolBar*, TToolButton*, TCanvas*, TCustomDrawState, bool&) { ++ownHandler; };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -77,7 +77,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
 
     // Skinning off: the tool bar's own handler is back.
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     bar->Handle()->grab();
     EXPECT_GT(ownHandler, 0);
 }
@@ -86,7 +86,7 @@ TEST_F(SkinFormFixture, AToolButtonLetGoOutsideItselfGivesNoClick)
 {
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn"));
-    Pump(400);
+    WaitForSwitch();
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
     auto* bar = Placed(new TToolBar(f), "ToolBar1", f, 0, 0, 300, 30);
     auto* button = new TToolButton(f);
@@ -95,7 +95,7 @@ TEST_F(SkinFormFixture, AToolButtonLetGoOutsideItselfGivesNoClick)
     int clicks = 0;
     button->OnClick = [&](TComponent*) { ++clicks; };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -119,7 +119,7 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
 {
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn"));
-    Pump(400);
+    WaitForSwitch();
     const TDataSkinObject* e = Data->ToolBars.get();
     ASSERT_TRUE(HasSkinImage(e));
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
@@ -129,7 +129,8 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
     button->SetParent(bar);
     bool byKey = true;
     button->OnClick = [&](TComponent*) {
-        QTimer::singleShot(50, [&] {
+        const auto boxActive = [] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow(); };
+        TestSupport::WhenReady(boxActive, "the message box shown and active", [&] {
             QWidget* box = QApplication::activeModalWidget();
             if (!box)
                 return;
@@ -146,7 +147,7 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
         ShowMessageBox(f->Window(), QStringLiteral("Hotovo."), QStringLiteral("Tessavik"), MB_OK);
     };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     ASSERT_EQ(Manager->FindForm(f->Window())->State(), TWinSkinForm::stSkinned);
     // The button's edges as the skin's lit frame draws them.
     auto drawnLit = [&] {
