@@ -64,6 +64,28 @@ bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceili
     return false;
 }
 
+void Pump()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+bool WaitActive(QWidget* window)
+{
+    return WaitFor(
+        [window] {
+            return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
+                   window->isActiveWindow();
+        },
+        QStringLiteral("the window %1 shown and active").arg(window->objectName()));
+}
+
+void WhenPopupOpen(QWidget* popup, const std::function<void()>& act)
+{
+    WhenReady([popup] { return QApplication::activePopupWidget() == popup; }, QStringLiteral("the popup menu open"),
+              act);
+}
+
 void RunEventsFor(int ms, const char* why)
 {
     Q_UNUSED(why);
@@ -75,6 +97,18 @@ void WhenReady(const std::function<bool()>& ready, const QString& state, const s
     QTimer::singleShot(0, qApp, [ready, state, act] {
         WaitFor(ready, state);
         act();
+    });
+}
+
+void WhenModalActive(const std::function<void(QWidget* modal)>& act)
+{
+    const auto active = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isActiveWindow();
+    };
+    WhenReady(active, QStringLiteral("a modal window with the keyboard"), [act] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
     });
 }
 

@@ -17,6 +17,12 @@ int WaitCeilingMs();
 // only makes this slower; when the ceiling passes first the test fails with a
 // message naming the state waited for, and false is returned.
 bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceilingMs = WaitCeilingMs());
+// Lets the events already posted run (a posted message, a repaint, what a
+// show asked for), without waiting for any.
+void Pump();
+// Lets events run until the window is shown, exposed and active, as showing
+// a window asks.
+bool WaitActive(QWidget* window);
 // Lets events run for a while, for the few tests that show that something does
 // NOT happen within a time (an idle window that paints nothing); why says so.
 void RunEventsFor(int ms, const char* why);
@@ -24,6 +30,11 @@ void RunEventsFor(int ms, const char* why);
 // exec or ShowModal is about to start) and ready() holds, act runs there; act
 // runs also when the wait fails, so the window is still answered.
 void WhenReady(const std::function<bool()>& ready, const QString& state, const std::function<void()>& act);
+// The same for the usual case: once the modal window has the keyboard, act
+// gets it (or, when the wait fails, whatever modal window is shown).
+void WhenModalActive(const std::function<void(QWidget* modal)>& act);
+// And for a popup menu about to run (exec, TrackPopupMenu): act, once it is open.
+void WhenPopupOpen(QWidget* popup, const std::function<void()>& act);
 
 // Called by the test entry around the whole run.
 void InitApplication(QApplication* app);

@@ -25,12 +25,7 @@ inline void LoadDefaultSkin(TSkinData& data)
     data.ReadDefaultSkin();
 }
 
-// Lets posted messages (the start message) run.
-inline void Pump()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
+using TestSupport::Pump;
 
 // Lets the skin manager's pending switch (its timer) run and what it posted.
 inline void WaitForSwitch()
