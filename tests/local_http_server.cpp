@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace TestSupport {
@@ -134,14 +135,18 @@ void LocalHttpServer::Serve(int client)
         }
         return true;
     };
-    if (reply.TrickleMs > 0) {
+    // A slow server: in short naps, so that stopping it does not wait for the next byte.
+    auto nap = [this](int ms) {
+        for (int slept = 0; slept < ms && !FStop; slept += 20)
+            ::usleep(static_cast<useconds_t>(std::min(20, ms - slept)) * 1000);
+        return !FStop;
+    };
+    if (!nap(reply.DelayMs)) {
+        // stopped meanwhile: nothing more is sent
+    } else if (reply.TrickleMs > 0) {
         bool open = send(out);
-        for (qsizetype i = 0; open && i < body.size(); ++i) {
-            // In short naps, so that stopping the server does not wait for the next byte.
-            for (int slept = 0; slept < reply.TrickleMs && !FStop; slept += 20)
-                ::usleep(20000);
-            open = !FStop && send(body.mid(i, 1));
-        }
+        for (qsizetype i = 0; open && i < body.size(); ++i)
+            open = nap(reply.TrickleMs) && send(body.mid(i, 1));
     } else {
         send(out + body);
     }

@@ -70,14 +70,22 @@ void Pump()
     QCoreApplication::processEvents();
 }
 
+namespace {
+bool Exposed(const QWidget* window)
+{
+    return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+} // namespace
+
+bool WaitExposed(QWidget* window)
+{
+    return WaitFor([window] { return Exposed(window); }, QStringLiteral("the window %1 exposed").arg(window->objectName()));
+}
+
 bool WaitActive(QWidget* window)
 {
-    return WaitFor(
-        [window] {
-            return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
-                   window->isActiveWindow();
-        },
-        QStringLiteral("the window %1 shown and active").arg(window->objectName()));
+    return WaitFor([window] { return Exposed(window) && window->isActiveWindow(); },
+                   QStringLiteral("the window %1 shown and active").arg(window->objectName()));
 }
 
 void WhenPopupOpen(QWidget* popup, const std::function<void()>& act)

@@ -20,6 +20,8 @@ bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceili
 // Lets the events already posted run (a posted message, a repaint, what a
 // show asked for), without waiting for any.
 void Pump();
+// Lets events run until the window is shown and exposed (on the screen).
+bool WaitExposed(QWidget* window);
 // Lets events run until the window is shown, exposed and active, as showing
 // a window asks.
 bool WaitActive(QWidget* window);

@@ -286,7 +286,7 @@ TEST(WindowInfo, RedrawWindowRepaintsTheFrameOnRequest)
             ++ncPaints;
     });
     dlg.show();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return dlg.windowHandle() && dlg.windowHandle()->isExposed(); }, "the dialog exposed"));
+    ASSERT_TRUE(TestSupport::WaitExposed(&dlg));
     ASSERT_EQ(NonClientInsets(&dlg), QMargins(0, 10, 0, 0));
     const int before = ncPaints;
     RedrawWindow(&dlg, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);

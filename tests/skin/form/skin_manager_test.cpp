@@ -151,7 +151,7 @@ TEST_F(SkinManage, AWindowShownWithTheSkinOnIsMappedFramelessAndFirstPaintsSkinn
     {
         TFirstShowWatch watch(form.Window());
         form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+        ASSERT_TRUE(TestSupport::WaitExposed(form.Window()));
         TestSupport::WaitFor([&] { return watch.SkinnedAtFirstPaint.has_value(); }, "the form's first paint");
         EXPECT_EQ(watch.FramelessWhenMapped, std::optional<bool>(true));
         EXPECT_EQ(watch.SkinnedAtFirstPaint, std::optional<bool>(true));
