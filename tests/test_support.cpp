@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QWidget>
 #include <QWindow>
 #include <QDir>
@@ -70,6 +72,12 @@ void Pump()
     QCoreApplication::processEvents();
 }
 
+void WaitIdle()
+{
+    WaitFor([] { return !QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents); },
+            QStringLiteral("the event loop idle"));
+}
+
 namespace {
 bool Exposed(const QWidget* window)
 {
@@ -79,7 +87,8 @@ bool Exposed(const QWidget* window)
 
 bool WaitExposed(QWidget* window)
 {
-    return WaitFor([window] { return Exposed(window); }, QStringLiteral("the window %1 exposed").arg(window->objectName()));
+    return WaitFor([window] { return Exposed(window); },
+                   QStringLiteral("the window %1 exposed").arg(window->objectName()));
 }
 
 bool WaitActive(QWidget* window)
@@ -92,6 +101,30 @@ void WhenPopupOpen(QWidget* popup, const std::function<void()>& act)
 {
     WhenReady([popup] { return QApplication::activePopupWidget() == popup; }, QStringLiteral("the popup menu open"),
               act);
+}
+
+TGiveUp::TGiveUp(const std::function<void()>& act) : FTimer(std::make_unique<QTimer>())
+{
+    const int ceiling = WaitCeilingMs();
+    FTimer->setSingleShot(true);
+    QObject::connect(FTimer.get(), &QTimer::timeout, [act, ceiling] {
+        ADD_FAILURE() << "gave up after " << ceiling << " ms on a modal window that stayed open";
+        act();
+    });
+    FTimer->start(ceiling);
+}
+
+TGiveUp::~TGiveUp() = default;
+
+bool WaitFinished(QProcess& process, const QString& what)
+{
+    const int ceiling = WaitCeilingMs();
+    if (process.state() == QProcess::NotRunning || process.waitForFinished(ceiling))
+        return true;
+    ADD_FAILURE() << "gave up after " << ceiling << " ms waiting for the end of: " << what.toStdString();
+    process.kill();
+    process.waitForFinished();
+    return false;
 }
 
 void RunEventsFor(int ms, const char* why)

@@ -4,10 +4,13 @@
 #include <QString>
 
 class QApplication;
+class QProcess;
+class QTimer;
 class QWidget;
 #include <QPoint>
 #include <Qt>
 #include <functional>
+#include <memory>
 
 namespace TestSupport {
 // How long a test waits for a state before it gives up: long enough for a
@@ -20,11 +23,30 @@ bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceili
 // Lets the events already posted run (a posted message, a repaint, what a
 // show asked for), without waiting for any.
 void Pump();
+// Lets events run until none is left to run now (what a timer does later
+// aside): what the events run start, they finish.
+void WaitIdle();
 // Lets events run until the window is shown and exposed (on the screen).
 bool WaitExposed(QWidget* window);
 // Lets events run until the window is shown, exposed and active, as showing
 // a window asks.
 bool WaitActive(QWidget* window);
+// Ends a modal showing that a failure left open once the wait ceiling passes,
+// and fails the test (a hang is a failure); stopped when the scope ends, so it
+// never reaches a window of a later test.
+class TGiveUp {
+public:
+    explicit TGiveUp(const std::function<void()>& act);
+    ~TGiveUp();
+    TGiveUp(const TGiveUp&) = delete;
+    TGiveUp& operator=(const TGiveUp&) = delete;
+
+private:
+    std::unique_ptr<QTimer> FTimer;
+};
+// Waits until the started process has ended; when the ceiling passes first
+// the test fails naming what was waited for, and the process is killed.
+bool WaitFinished(QProcess& process, const QString& what);
 // Lets events run for a while, for the few tests that show that something does
 // NOT happen within a time (an idle window that paints nothing); why says so.
 void RunEventsFor(int ms, const char* why);

@@ -267,7 +267,7 @@ TEST(FileDialog, ListsDatesSizesAndKindsInCzech)
             return;
         auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
         if (view)
-            TestSupport::WaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, "the folder listed");
+            TestSupport::WaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, "the folder read");
         for (int r = 0; view && r < view->model()->rowCount(view->rootIndex()); ++r) {
             QStringList columns;
             for (int c = 0; c < 4; ++c)

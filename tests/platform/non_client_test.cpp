@@ -752,7 +752,7 @@ TEST(NonClient, QtDialogsRunModallyUnderASkinnedFrame)
             return CallNextHookEx(hook, code, w, l);
         });
         bool ranToTheTimer = false;
-        TestSupport::WhenReady([&] { return dialog->isVisible() && frame.Window; }, "the dialog shown in its frame", [&] {
+        TestSupport::WhenReady([&] { return dialog->isVisible() && frame.Window; }, "the dialog in its frame", [&] {
             ranToTheTimer = dialog->isVisible();
             dialog->reject();
         });

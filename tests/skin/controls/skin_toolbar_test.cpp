@@ -129,11 +129,7 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
     button->SetParent(bar);
     bool byKey = true;
     button->OnClick = [&](TComponent*) {
-        const auto boxActive = [] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow(); };
-        TestSupport::WhenReady(boxActive, "the message box shown and active", [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box)
-                return;
+        TestSupport::WhenModalActive([&](QWidget* box) {
             if (byKey) {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
                 return;

@@ -232,7 +232,7 @@ TEST_F(SkinFrameFixture, AMessageBoxRunningModallyKeepsRunningUnderItsSkinnedFra
                     QMessageBox::Yes | QMessageBox::No);
     bool framed = false;
     bool visible = false;
-    TestSupport::WhenReady([&] { return IsSkinnedFrame(&box) && box.isVisible(); }, "the message box shown in its frame", [&] {
+    TestSupport::WhenReady([&] { return IsSkinnedFrame(&box) && box.isVisible(); }, "the box shown in its frame", [&] {
         framed = IsSkinnedFrame(&box);
         visible = box.isVisible();
         box.button(QMessageBox::Yes)->click();
