@@ -124,8 +124,9 @@ TEST(SkinnedProgram, EachActivatedWindowIsSkinnedOnceAndNoneAfterSwitchingOff)
     EXPECT_EQ(main.count("skinned "), 1) << main.toStdString();
     EXPECT_TRUE(main.contains("skinforms 1\n")) << main.toStdString();
 
-    // Switched off on the way: no window is skinned at the end.
-    const QString off = RunSkinned({EmptyProject()}, 2500, 1200);
+    // Switched off on the way, just before the end: the end waits for the
+    // switch, and no window is skinned at the end.
+    const QString off = RunSkinned({EmptyProject()}, 1300, 1200);
     EXPECT_EQ(off.count("skinned FrmMain\n"), 1) << off.toStdString();
     EXPECT_TRUE(off.contains("skin off\n")) << off.toStdString();
     EXPECT_TRUE(off.contains("skinforms 0\n")) << off.toStdString();
@@ -235,7 +236,8 @@ namespace {
 struct TChild {
     QProcess Process;
     QString Err;
-    ~TChild()
+    ~TChild() { End(); }
+    void End()
     {
         // Asked first: the X server removes its lock file as it ends.
         if (Process.state() != QProcess::NotRunning) {
@@ -310,21 +312,27 @@ struct TDisplay {
         if (xvfb.isEmpty() || Xdotool.isEmpty() || (windowManager && openbox.isEmpty()))
             return "needs Xvfb, openbox and xdotool";
         // The server takes a free display itself and names it once it is
-        // ready: tests running side by side never pick the same one.
-        Server.Process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24"});
-        QByteArray number;
-        TestSupport::WaitFor(
-            [&] {
-                number += Server.Process.readAllStandardOutput();
-                return number.contains('\n') || Server.Process.state() == QProcess::NotRunning;
-            },
-            "the X server named its display");
-        bool ok = false;
-        const int display = number.trimmed().toInt(&ok);
-        if (!ok)
-            return "the X server did not start";
-        const QString name = QString(":%1").arg(display);
-        Env.insert("DISPLAY", name);
+        // ready: tests running side by side never pick the same one. A server
+        // started elsewhere on the machine may still take the display from
+        // it (one that takes a number by its lock file alone): then another.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Server.End();
+            Server.Process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24"});
+            QByteArray number;
+            TestSupport::WaitFor(
+                [&] {
+                    number += Server.Process.readAllStandardOutput();
+                    return number.contains('\n') || Server.Process.state() == QProcess::NotRunning;
+                },
+                "the X server named its display");
+            bool ok = false;
+            const int display = number.trimmed().toInt(&ok);
+            if (!ok)
+                return "the X server did not start";
+            Env.insert("DISPLAY", QString(":%1").arg(display));
+            if (!RunTool(Env, Xdotool, {"getdisplaygeometry"}).trimmed().isEmpty())
+                break;
+        }
         if (windowManager) {
             const QString started = TestSupport::MakeTempDir() + "/started";
             Wm.Process.setProcessEnvironment(Env);
@@ -389,7 +397,10 @@ struct TDisplay {
                 return !window.isEmpty();
             },
             "the main window on the screen");
-        if (shown && program.WaitForLine("ready FrmMain"))
+        if (!shown)
+            ADD_FAILURE() << "the program " << (program.Process.state() == QProcess::Running ? "runs" : "ended")
+                          << ", its trace:\n" << program.ReadErr().toStdString();
+        else if (program.WaitForLine("ready FrmMain"))
             TestSupport::WaitFor([&] { return Focus() == window; }, "the main window has the keyboard");
         return window;
     }
@@ -611,8 +622,7 @@ TEST(SkinnedProgram, WithoutAWindowManagerTheMainWindowIsActiveAgainWhenTheSkinC
         screen.MoveTo(at);
         screen.Xdo({"click", "1"});
     };
-    const QImage active = caption();
-    ASSERT_FALSE(active.isNull());
+    ASSERT_FALSE(caption().isNull());
     // Each row of the active caption is made of the colours of that row of the
     // skin's caption strip, its first (active) frame.
     TSkinData skin(nullptr);
@@ -630,7 +640,7 @@ TEST(SkinnedProgram, WithoutAWindowManagerTheMainWindowIsActiveAgainWhenTheSkinC
         }
         return true;
     };
-    ASSERT_TRUE(drawnActive(active));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return drawnActive(caption()); }, "the main window's caption drawn active"));
 
     // "Nastavení", then "Vzhled programu": the chooser takes the keyboard.
     click(frame->topLeft() + QPoint(143, 33));

@@ -101,7 +101,7 @@ TEST(Hooks, AWindowBeingShownIsReportedActiveBeforeItReachesTheScreen)
     window.hide();
     window.show();
     tip.show();
-    TestSupport::WaitActive(&window);
+    TestSupport::WaitExposed(&window);
     EXPECT_EQ(activations[&window], 2);
     EXPECT_EQ(activations[&tip], 0);
     // Activated again later (another window had it), it is reported again.
