@@ -269,7 +269,7 @@ TEST_F(DiscCommand, AHangingServerGarbageAndACutReplyAreToldAsFailedLookups)
     QElapsedTimer clock;
     clock.start();
     RunCommand();
-    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_LT(clock.elapsed(), 2 * Main()->CDDBConnect1->Timeout()); // its own limit, far from half a minute
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages.last(), Failure(QStringLiteral("Server CDDB neodpověděl.")));
     EXPECT_TRUE(Catalogue->Visible());
@@ -418,7 +418,7 @@ TEST_F(DiscCommand, ATricklingServerIsGivenUpWithinSecondsAndAnOversizedReplyIsT
     QElapsedTimer clock;
     clock.start();
     RunCommand();
-    EXPECT_LT(clock.elapsed(), 9500);
+    EXPECT_LT(clock.elapsed(), 2 * Main()->CDDBConnect1->Timeout()); // its own limit, far from half a minute
     EXPECT_EQ(Messages, QStringList({Failure(QStringLiteral("Server CDDB posílal odpověď příliš pomalu."))}));
     EXPECT_TRUE(Main()->LastEntry->DiscId.isEmpty());
 

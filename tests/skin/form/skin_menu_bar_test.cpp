@@ -13,6 +13,7 @@
 #include "skin/form/skin_menu_bar.h"
 #include "test_support.h"
 
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
 #include <QMouseEvent>
@@ -63,7 +64,7 @@ bool Has(const QImage& img, const TRect& r, QRgb colour)
 
 // Runs steps while menus open: each step gets the newly opened popup; after
 // the last one every menu is closed. A popup that should not open fails the
-// step that sees it. Gives up after a few seconds.
+// step that sees it. Gives up, failing, at the wait ceiling.
 class TMenuDriver {
 public:
     explicit TMenuDriver(std::vector<std::function<void(QMenu*)>> steps) : FSteps(std::move(steps))
@@ -80,7 +81,8 @@ private:
     void Tick()
     {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (++FTicks > 250) {
+        if (FGiveUp.hasExpired()) {
+            ADD_FAILURE() << "the menu driver gave up";
             EndMenu();
             FTimer.stop();
             return;
@@ -100,7 +102,7 @@ private:
     std::vector<std::function<void(QMenu*)>> FSteps;
     QTimer FTimer;
     QMenu* FShown = nullptr;
-    int FTicks = 0;
+    QDeadlineTimer FGiveUp{TestSupport::WaitCeilingMs()};
 };
 
 void Key(QMenu* menu, Qt::Key key)
