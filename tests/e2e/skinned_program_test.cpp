@@ -41,6 +41,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QSet>
 #include <QStandardPaths>
@@ -311,28 +312,29 @@ struct TDisplay {
         const QString openbox = QStandardPaths::findExecutable("openbox");
         if (xvfb.isEmpty() || Xdotool.isEmpty() || (windowManager && openbox.isEmpty()))
             return "needs Xvfb, openbox and xdotool";
-        // The server takes a free display itself and names it once it is
-        // ready: tests running side by side never pick the same one. A server
-        // started elsewhere on the machine may still take the display from
-        // it (one that takes a number by its lock file alone): then another.
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        // A display number no server on the machine holds (nor a socket one
+        // left behind); should another server take it meanwhile, this one
+        // ends at once and another number is tried.
+        for (int attempt = 0; attempt < 20; ++attempt) {
             Server.End();
-            Server.Process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24"});
-            QByteArray number;
+            const int display = 200 + QRandomGenerator::global()->bounded(800);
+            if (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(display)) ||
+                QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)))
+                continue;
+            Env.insert("DISPLAY", QString(":%1").arg(display));
+            Server.Process.start(xvfb, {QString(":%1").arg(display), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+            bool answers = false;
             TestSupport::WaitFor(
                 [&] {
-                    number += Server.Process.readAllStandardOutput();
-                    return number.contains('\n') || Server.Process.state() == QProcess::NotRunning;
+                    answers = !RunTool(Env, Xdotool, {"getdisplaygeometry"}).trimmed().isEmpty();
+                    return answers || Server.Process.state() == QProcess::NotRunning;
                 },
-                "the X server named its display");
-            bool ok = false;
-            const int display = number.trimmed().toInt(&ok);
-            if (!ok)
-                return "the X server did not start";
-            Env.insert("DISPLAY", QString(":%1").arg(display));
-            if (!RunTool(Env, Xdotool, {"getdisplaygeometry"}).trimmed().isEmpty())
+                "the X server answers or ends");
+            if (answers && Server.Process.state() == QProcess::Running)
                 break;
         }
+        if (Server.Process.state() != QProcess::Running)
+            return "the X server did not start";
         if (windowManager) {
             const QString started = TestSupport::MakeTempDir() + "/started";
             Wm.Process.setProcessEnvironment(Env);
