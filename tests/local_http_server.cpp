@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace TestSupport {
@@ -135,10 +136,14 @@ void LocalHttpServer::Serve(int client)
         }
         return true;
     };
-    // A slow server: in short naps, so that stopping it does not wait for the next byte.
+    // A slow server: in short naps, so that stopping it does not wait for the
+    // next byte, until the clock says the time is up (naps that oversleep on a
+    // busy machine do not add up).
     auto nap = [this](int ms) {
-        for (int slept = 0; slept < ms && !FStop; slept += 20)
-            ::usleep(static_cast<useconds_t>(std::min(20, ms - slept)) * 1000);
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + milliseconds(ms);
+        for (auto now = steady_clock::now(); now < until && !FStop; now = steady_clock::now())
+            std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(20), until - now));
         return !FStop;
     };
     if (!nap(reply.DelayMs)) {

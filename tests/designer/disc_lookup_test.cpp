@@ -411,10 +411,11 @@ TEST_F(DiscCommand, ADamagedOrForeignCatalogueIsToldWithItsNameAndNoServerIsAske
 
 TEST_F(DiscCommand, ATricklingServerIsGivenUpWithinSecondsAndAnOversizedReplyIsToldAsSuch)
 {
-    // Headers at once, then a byte every 4 s: never silent for long enough to
-    // count as not answering, but the lookup keeps the window frozen.
+    // Headers at once, then a byte every half the silence the lookup bears:
+    // never silent for long enough to count as not answering, but the lookup
+    // keeps the window frozen.
     Server.Reply(kQuery, "200 rock 0200B401 Some Artist / Some Album\r\n");
-    Server.SetTrickle(4000);
+    Server.SetTrickle(Main()->CDDBConnect1->IdleTimeout() / 2);
     QElapsedTimer clock;
     clock.start();
     RunCommand();
