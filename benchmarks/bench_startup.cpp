@@ -4,9 +4,13 @@
 // reference design of the printing test, saved as a project) named on the
 // command line. Beside the time, the CPU the process spent to get there (all
 // its threads) and its peak memory, against a bare Qt window started the same
-// way in the same run. Prints each run and the medians.
+// way in the same run. Prints each run and the medians. Also with another
+// program holding the disc catalogue locked (by default the one in the
+// user's data folder; the second argument names another file).
 #include "../tests/e2e/reference_design.h"
 
+#include "catalogue/cd_database.h"
+#include "catalogue/db_connection.h"
 #include "classlib/forms/application.h"
 #include "classlib/forms/message_box.h"
 #include "median.h"
@@ -21,6 +25,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -124,12 +129,15 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config, work;
+    QTemporaryDir config, work, data;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
     TApplication::InitializeExisting();
     const QString program = QCoreApplication::applicationDirPath() + "/../bin/tessavik";
     const int runs = argc > 1 ? QString(argv[1]).toInt() : 9;
+    const QString catalogue =
+        argc > 2 ? QString(argv[2]) : data.path() + QStringLiteral("/tessavik/CDLibrary.mdb");
 
     const QString empty = work.path() + "/empty.tvk";
     QFile(empty).open(QIODevice::WriteOnly);
@@ -166,12 +174,20 @@ int main(int argc, char** argv)
     settings.close();
     struct TCase {
         QString File, Config, Name;
+        bool Locked = false;
     };
     const TCase cases[] = {{empty, config.path(), QFileInfo(empty).fileName()},
                            {design, config.path(), QFileInfo(design).fileName()},
-                           {empty, configOff.path(), QFileInfo(empty).fileName() + " without skin"}};
+                           {empty, configOff.path(), QFileInfo(empty).fileName() + " without skin"},
+                           {empty, config.path(), QFileInfo(empty).fileName() + " with the catalogue locked", true}};
     for (const TCase& c : cases) {
         const QString& file = c.File;
+        std::unique_ptr<TDBConnection> lock;
+        if (c.Locked) {
+            delete new TCDDatabase(nullptr, QFileInfo(catalogue).path());
+            lock = std::make_unique<TDBConnection>(catalogue, false);
+            lock->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
         TSeries series;
         for (int i = 0; i < runs; ++i) {
             const TStart s = Measure(program, {file}, work.path(), c.Config, "ready FrmMain", file);

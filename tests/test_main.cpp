@@ -15,6 +15,10 @@ int main(int argc, char** argv)
         QFile::setPermissions(QString::fromUtf8(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
+    // What the program keeps (its catalogue, an edited template file) goes to
+    // a folder of this run, never to the user's own; so does every program
+    // a test starts.
+    qputenv("XDG_DATA_HOME", TestSupport::MakeTempDir().toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     TestSupport::InitApplication(&app);

@@ -10,8 +10,10 @@
 #include "classlib/forms/application.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QDir>
@@ -329,5 +331,19 @@ void TSystemMouse::Click(QWidget* w, QPoint pos, int gapMs, Qt::MouseButton butt
     Press(w, pos, gapMs, button);
     Release(w, pos, 20, button);
 }
+
+TMessageBoxAnswer::TMessageBoxAnswer(Qt::Key key) : FTimer(std::make_unique<QTimer>())
+{
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this, key] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            FTimer->stop();
+            FText = box->text();
+            QTest::keyClick(box, key);
+        }
+    });
+    FTimer->start(5);
+}
+
+TMessageBoxAnswer::~TMessageBoxAnswer() = default;
 
 } // namespace TestSupport

@@ -116,6 +116,22 @@ private:
     int FSavedFsUid = -1;
 };
 
+// Answers the next message box with a key once it is up, however long that
+// takes, and keeps its text; it watches from its making until it has answered.
+class TMessageBoxAnswer {
+public:
+    explicit TMessageBoxAnswer(Qt::Key key = Qt::Key_Return);
+    ~TMessageBoxAnswer();
+    TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
+    TMessageBoxAnswer& operator=(const TMessageBoxAnswer&) = delete;
+    // The text of the box answered; empty while none has come.
+    QString Text() const { return FText; }
+
+private:
+    std::unique_ptr<QTimer> FTimer;
+    QString FText;
+};
+
 // Mouse input sent straight to a widget (positions in its coordinates), so a
 // test does not depend on where the window system thinks the pointer is.
 void MousePress(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});

@@ -27,7 +27,10 @@
 #include "designer/main/program_trace.h"
 #include "skin/form/skin_manager.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -39,6 +42,13 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     TApplication::Initialize(argc, argv);
     InstallProgramTrace();
+
+    // The window icon, in every size drawn for the icon theme.
+    QIcon icon;
+    for (QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        icon.addFile(it.next());
+    QApplication::setWindowIcon(icon);
 
     // The program speaks Czech, and so do Qt's own file, print and colour dialogs.
     auto* qtTexts = new QTranslator(qApp);

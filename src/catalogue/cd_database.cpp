@@ -1,9 +1,9 @@
 #include "catalogue/cd_database.h"
 
 #include "catalogue/cddb_entry.h"
+#include "classlib/program_folders.h"
 
 #include <QCollator>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -43,14 +43,18 @@ void RegisterTitleCollation(sqlite3* db)
 
 TCDDatabase::TCDDatabase(TComponent* owner, const QString& folder) : TComponent(owner)
 {
-    const QString dir = folder.isEmpty() ? DefaultFolder() : folder;
+    QString dir = folder.isEmpty() ? DefaultFolder() : folder;
+    // The folder is made when the catalogue is first used; one that cannot
+    // be is the catalogue's fault, told as such.
+    try {
+        dir = dir.isEmpty() ? MakeUserDataDir() : MakeFolder(dir);
+    } catch (const EFileError& e) {
+        throw EDatabaseError(e.Message(), TDatabaseFault::Unusable, dir);
+    }
     Open(IncludeTrailingPathDelimiter(dir) + kFileName);
 }
 
-QString TCDDatabase::DefaultFolder()
-{
-    return gDefaultFolder.isEmpty() ? QCoreApplication::applicationDirPath() : gDefaultFolder;
-}
+QString TCDDatabase::DefaultFolder() { return gDefaultFolder.isEmpty() ? UserDataDir() : gDefaultFolder; }
 
 void TCDDatabase::SetDefaultFolder(const QString& folder) { gDefaultFolder = folder; }
 

@@ -15,13 +15,15 @@ class TAccessDBEntry;
 class TCDDatabase : public TComponent {
 public:
     TV_CLASS_NAME(TCDDatabase)
-    // Opens folder + "CDLibrary.mdb", by default in the program's folder, creating
-    // the file and its tables when it is missing. Raises EDatabaseError; a file
-    // that is locked, damaged or of other tables raises it with its Fault.
+    // Opens folder + "CDLibrary.mdb", by default in the user's data folder,
+    // creating the folder, the file and its tables when they are missing.
+    // Raises EDatabaseError; a folder that cannot be made, a file that is
+    // locked, damaged or of other tables raises it with its Fault.
     explicit TCDDatabase(TComponent* owner, const QString& folder = QString());
 
-    // The folder used when none is given: the program's folder unless set
-    // (tests keep their catalogues in folders of their own).
+    // The folder used when none is given: the user's data folder unless set
+    // (tests keep their catalogues in folders of their own); empty when no
+    // home is known.
     static QString DefaultFolder();
     static void SetDefaultFolder(const QString& folder);
 

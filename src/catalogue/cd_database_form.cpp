@@ -45,14 +45,10 @@ TCDDatabaseForm::TCDDatabaseForm(TComponent* owner) : TForm(owner)
     Button3->OnClick = [this](TComponent* s) { Button3Click(s); };
     Button4->OnClick = [this](TComponent* s) { Button4Click(s); };
 
-    // A catalogue that cannot be opened must not keep the program from starting;
-    // it is tried again, and the reason told, when it is used.
+    // The catalogue is opened when it is first used, and the reason told
+    // then when it cannot be: a file another program holds locked, or one
+    // that cannot be made, must not hold the start up.
     FFolder = TCDDatabase::DefaultFolder();
-    try {
-        Catalogue();
-    } catch (const Exception&) {
-        CDDatabase1 = nullptr;
-    }
 
     OnShow = [this](TComponent* s) { FormShow(s); };
     if (!CDDatabaseForm)

@@ -3,11 +3,60 @@
 #include "classlib/sysutils.h"
 
 #include <algorithm>
+#include <utility>
 
 void TPersistent::Assign(const TPersistent* source)
 {
     throw EConvertError(QStringLiteral("%1 nelze přiřadit do %2")
                             .arg(source ? source->ClassName() : QStringLiteral("nil"), ClassName()));
+}
+
+bool TComponentLinks::Contains(const TComponent* c) const
+{
+    if (FSlots)
+        return FSlots->count(c) != 0;
+    return std::find(FItems.begin(), FItems.end(), c) != FItems.end();
+}
+
+void TComponentLinks::Add(TComponent* c)
+{
+    if (Contains(c))
+        return;
+    FItems.push_back(c);
+    if (FSlots) {
+        FSlots->emplace(c, FItems.size() - 1);
+    } else if (FItems.size() > kIndexedFrom) {
+        FSlots = std::make_unique<std::unordered_map<const TComponent*, size_t>>();
+        for (size_t i = 0; i < FItems.size(); ++i)
+            FSlots->emplace(FItems[i], i);
+    }
+}
+
+void TComponentLinks::Remove(const TComponent* c)
+{
+    if (!FSlots) {
+        auto it = std::find(FItems.begin(), FItems.end(), c);
+        if (it != FItems.end())
+            FItems.erase(it);
+        return;
+    }
+    auto found = FSlots->find(c);
+    if (found == FSlots->end())
+        return;
+    // The last one takes the place of the one that goes.
+    const size_t slot = found->second;
+    FSlots->erase(found);
+    if (slot + 1 != FItems.size()) {
+        FItems[slot] = FItems.back();
+        (*FSlots)[FItems[slot]] = slot;
+    }
+    FItems.pop_back();
+}
+
+std::vector<TComponent*> TComponentLinks::TakeAll()
+{
+    FSlots.reset();
+    return std::exchange(FItems, {});
 }
 
 TComponent::TComponent(TComponent* owner)
@@ -20,11 +69,8 @@ TComponent::~TComponent()
 {
     Destroying();
     // Tell whoever asked that we are going.
-    auto notifies = FFreeNotifies;
-    FFreeNotifies.clear();
-    for (TComponent* c : notifies) {
-        auto& theirs = c->FFreeNotifies;
-        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    for (TComponent* c : FFreeNotifies.TakeAll()) {
+        c->FFreeNotifies.Remove(this);
         c->Notification(this, TOperation::opRemove);
     }
     DestroyComponents();
@@ -41,14 +87,7 @@ TComponent* TComponent::Components(int index) const
     return FComponents[static_cast<size_t>(index)];
 }
 
-int TComponent::ComponentIndex() const
-{
-    if (!FOwner)
-        return -1;
-    const auto& list = FOwner->FComponents;
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
+int TComponent::ComponentIndex() const { return FOwner ? static_cast<int>(FComponentIndex) : -1; }
 
 void TComponent::SetComponentIndex(int index)
 {
@@ -57,16 +96,24 @@ void TComponent::SetComponentIndex(int index)
     auto& list = FOwner->FComponents;
     const int count = static_cast<int>(list.size());
     const int current = ComponentIndex();
-    if (current < 0)
-        return;
     if (index < 0)
         index = 0;
     if (index >= count)
         index = count - 1;
     if (index == current)
         return;
-    list.erase(list.begin() + current);
-    list.insert(list.begin() + index, this);
+    const auto from = list.begin() + current, to = list.begin() + index;
+    if (index < current)
+        std::rotate(to, from, from + 1);
+    else
+        std::rotate(from, from + 1, to + 1);
+    FOwner->Renumber(static_cast<size_t>(std::min(index, current)));
+}
+
+void TComponent::Renumber(size_t from)
+{
+    for (size_t i = from; i < FComponents.size(); ++i)
+        FComponents[i]->FComponentIndex = i;
 }
 
 void TComponent::SetName(const QString& name)
@@ -94,6 +141,7 @@ void TComponent::InsertComponent(TComponent* component)
         component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
     component->FOwner = this;
+    component->FComponentIndex = FComponents.size() - 1;
     Notification(component, TOperation::opInsert);
 }
 
@@ -102,7 +150,11 @@ void TComponent::RemoveComponent(TComponent* component)
     if (!component || component->FOwner != this)
         return;
     Notification(component, TOperation::opRemove);
-    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), component), FComponents.end());
+    // Its place is known: only those behind it move up, none when it is the last.
+    const size_t at = component->FComponentIndex;
+    Q_ASSERT(at < FComponents.size() && FComponents[at] == component);
+    FComponents.erase(FComponents.begin() + static_cast<std::ptrdiff_t>(at));
+    Renumber(at);
     component->FOwner = nullptr;
 }
 
@@ -115,6 +167,12 @@ void TComponent::DestroyComponents()
     }
 }
 
+void TComponent::GatherComponents(const std::function<bool(const TComponent*)>& first)
+{
+    std::stable_partition(FComponents.begin(), FComponents.end(), first);
+    Renumber(0);
+}
+
 void TComponent::SetLoading(bool on)
 {
     if (on)
@@ -123,28 +181,20 @@ void TComponent::SetLoading(bool on)
         FState &= ~csLoading;
 }
 
-void TComponent::Notification(TComponent* component, TOperation operation)
-{
-    for (TComponent* c : FComponents)
-        if (c != component)
-            c->Notification(component, operation);
-}
+void TComponent::Notification(TComponent*, TOperation) {}
 
 void TComponent::FreeNotification(TComponent* component)
 {
     if (!component || component == this)
         return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end())
-        FFreeNotifies.push_back(component);
-    if (std::find(component->FFreeNotifies.begin(), component->FFreeNotifies.end(), this) == component->FFreeNotifies.end())
-        component->FFreeNotifies.push_back(this);
+    FFreeNotifies.Add(component);
+    component->FFreeNotifies.Add(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component)
 {
     if (!component)
         return;
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
-    component->FFreeNotifies.erase(std::remove(component->FFreeNotifies.begin(), component->FFreeNotifies.end(), this),
-                                   component->FFreeNotifies.end());
+    FFreeNotifies.Remove(component);
+    component->FFreeNotifies.Remove(this);
 }

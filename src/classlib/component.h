@@ -4,9 +4,29 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TComponent;
+
+// The components one component is linked with for free notification. Adding,
+// finding and dropping take constant time however many there are, so a popup
+// menu shared by every object of a large design costs nothing per object.
+class TComponentLinks {
+public:
+    bool Contains(const TComponent* c) const;
+    void Add(TComponent* c);
+    void Remove(const TComponent* c);
+    // All of them, leaving none.
+    std::vector<TComponent*> TakeAll();
+
+private:
+    static constexpr size_t kIndexedFrom = 8;
+    std::vector<TComponent*> FItems;
+    // Where each one lies in FItems, once there are more than a few.
+    std::unique_ptr<std::unordered_map<const TComponent*, size_t>> FSlots;
+};
 
 using TNotifyEvent = std::function<void(TComponent* sender)>;
 
@@ -60,14 +80,20 @@ public:
     void RemoveComponent(TComponent* component);
     // Frees every owned component, last first.
     void DestroyComponents();
+    // Moves the owned components for which first holds to the front of the
+    // list, both groups keeping their order, in one pass.
+    void GatherComponents(const std::function<bool(const TComponent*)>& first);
 
     int ComponentState() const { return FState; }
     bool IsDestroying() const { return (FState & csDestroying) != 0; }
     void SetLoading(bool on);
 
-    // Told when a component it cares about is inserted or removed.
+    // Told when a component it owns is inserted or removed, and when one it
+    // is linked with by FreeNotification is freed; no one else is told, so
+    // building and clearing n components costs O(n).
     virtual void Notification(TComponent* component, TOperation operation);
-    // Ask to be told when component is freed, even if not owned by us.
+    // Ask to be told when component is freed, even if not owned by us. The
+    // link works both ways: component is told when we are freed too.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 
@@ -75,9 +101,13 @@ protected:
     virtual void Destroying();
 
 private:
+    // Gives the components from index on their places again.
+    void Renumber(size_t from);
+
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
+    size_t FComponentIndex = 0; // our place in the owner's list while we have one
+    TComponentLinks FFreeNotifies;
     QString FName;
     int FTag = 0;
     int FState = 0;

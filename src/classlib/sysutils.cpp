@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <cerrno>
@@ -192,6 +193,21 @@ int StrToIntDef(const QString& text, int def)
 }
 
 QString IntToStr(long long value) { return QString::number(value); }
+
+QString ReadableNumber(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("není číslo");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("nekonečno") : QStringLiteral("minus nekonečno");
+    QString text = QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(value, 'f', 3);
+    // "0,500" reads "0,5"; "12,000" reads "12".
+    while (text.endsWith(QLatin1Char('0')) && text.contains(QLatin1Char(',')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
 
 QString Trim(const QString& text)
 {

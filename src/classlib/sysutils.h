@@ -44,6 +44,10 @@ void SetDecimalSeparator(QChar c);
 
 // General float-to-text: up to 15 significant digits, no trailing zeros.
 QString FloatToStr(double value);
+// A number for a message, as a Czech reader writes it: digits grouped by
+// threes, the decimal comma, at most three decimals, never an exponent
+// ("2 147 483 647", "-0,5").
+QString ReadableNumber(double value);
 // Text-to-float with the program's decimal separator; throws EConvertError.
 double StrToFloat(const QString& text);
 bool TryStrToFloat(const QString& text, double& value);

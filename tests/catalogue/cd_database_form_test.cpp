@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
@@ -209,7 +210,12 @@ TEST_F(CatalogueWindow, EditingStoresTheDiscAndTheRowsFollowItsNewPlace)
 
 TEST(CatalogueWindowWithoutFile, ACatalogueThatCannotBeOpenedIsReportedWhenUsed)
 {
-    TCDDatabase::SetDefaultFolder(MakeTempDir() + QStringLiteral("/missing/folder"));
+    // A plain file stands where the catalogue's folder would be made.
+    const QString blocked = MakeTempDir() + QStringLiteral("/blocked");
+    QFile plain(blocked);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    TCDDatabase::SetDefaultFolder(blocked + QStringLiteral("/folder"));
     std::unique_ptr<TCDDatabaseForm> form;
     ASSERT_NO_THROW(form = std::make_unique<TCDDatabaseForm>(nullptr));
     TCDDatabase::SetDefaultFolder(QString());
@@ -218,7 +224,7 @@ TEST(CatalogueWindowWithoutFile, ACatalogueThatCannotBeOpenedIsReportedWhenUsed)
         form->Show();
         FAIL() << "showing the window must report the catalogue";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("CDLibrary.mdb"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(blocked)) << e.Message().toStdString();
     }
     EXPECT_FALSE(form->Visible());
     // A later attempt asks again.

@@ -5,7 +5,6 @@
 #include "qt_print.h"
 #include "test_support.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <functional>
@@ -62,16 +61,17 @@ TEST(CDDatabase, FirstStartCreatesTheFileWithBothTables)
     EXPECT_TRUE(tables.Rows[1].value(1).toString().contains(QStringLiteral("PRIMARY KEY (CDID, TrackNumber)")));
 }
 
-TEST(CDDatabase, DefaultFolderIsTheProgramsFolder)
+TEST(CDDatabase, TheDefaultFolderIsTheUsersDataFolderMadeWhenFirstUsed)
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/CDLibrary.mdb");
-    const bool existed = QFile::exists(path);
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    const QString data = MakeTempDir() + QStringLiteral("/not/yet");
+    qputenv("XDG_DATA_HOME", data.toUtf8());
     {
         TCDDatabase db(nullptr);
-        EXPECT_EQ(db.FileName(), path);
+        EXPECT_EQ(db.FileName(), data + QStringLiteral("/tessavik/CDLibrary.mdb"));
+        EXPECT_TRUE(QFile::exists(db.FileName()));
     }
-    if (!existed)
-        QFile::remove(path);
+    qputenv("XDG_DATA_HOME", old);
 }
 
 TEST(CDDatabase, AddFindAndCount)
@@ -362,7 +362,18 @@ TEST(CDDatabase, AnEmptyFileGetsItsTables)
     EXPECT_EQ(db.Count(), 1);
 }
 
-TEST(CDDatabase, AFolderThatCannotHoldTheFileRaises)
+TEST(CDDatabase, AFolderThatCannotBeMadeRaisesWithTheFolderAndTheReason)
 {
-    EXPECT_THROW(TCDDatabase(nullptr, MakeTempDir() + QStringLiteral("/missing/folder")), EDatabaseError);
+    const QString dir = MakeTempDir();
+    QFile plain(dir + QStringLiteral("/plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString folder = plain.fileName() + QStringLiteral("/tessavik");
+    try {
+        TCDDatabase db(nullptr, folder);
+        FAIL() << "a folder under a plain file was made";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Fault(), TDatabaseFault::Unusable);
+        EXPECT_EQ(e.Message(), QStringLiteral("Složku „%1“ nelze vytvořit: část cesty není složka.").arg(folder));
+    }
 }

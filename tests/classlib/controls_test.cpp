@@ -75,6 +75,67 @@ TEST(Controls, MouseReachesTheTopmostGraphicChildInItsOwnCoordinates)
     QTest::mousePress(panel->Handle(), Qt::LeftButton, {}, QPoint(70, 45));
     QTest::mouseRelease(panel->Handle(), Qt::LeftButton, {}, QPoint(70, 45));
     EXPECT_EQ(rec.Events, (std::vector<std::string>{"b down 10,5", "a down 5,5", "panel down 250,150", "a down 50,25"}));
+
+    // Restacking many at once gives what raising each in turn gives; a
+    // control sent to the back lets the others take the mouse.
+    auto* c = new TShape(form.get());
+    c->SetParent(panel);
+    c->SetBounds(50, 30, 100, 50);
+    c->OnMouseDown = rec.Down("c");
+    auto* foreign = new TShape(form.get()); // on another parent: left where it is
+    panel->BringControlsToFront({b, c, foreign, a, b});
+    EXPECT_EQ(foreign->Parent(), nullptr);
+    ASSERT_EQ(panel->ControlCount(), 3);
+    EXPECT_EQ(panel->Controls(0), b);
+    EXPECT_EQ(panel->Controls(1), c);
+    EXPECT_EQ(panel->Controls(2), a);
+    a->SendToBack();
+    c->BringToFront();
+    rec.Events.clear();
+    QTest::mousePress(panel->Handle(), Qt::LeftButton, {}, QPoint(70, 45));
+    QTest::mouseRelease(panel->Handle(), Qt::LeftButton, {}, QPoint(70, 45));
+    c->SendToBack();
+    QTest::mousePress(panel->Handle(), Qt::LeftButton, {}, QPoint(70, 45));
+    QTest::mouseRelease(panel->Handle(), Qt::LeftButton, {}, QPoint(70, 45));
+    EXPECT_EQ(rec.Events, (std::vector<std::string>{"c down 20,15", "b down 10,5"}));
+}
+
+// What others hold of a component goes with it, whoever owns it: a popup
+// menu, the control a label stands for, the form's active control and menu.
+TEST(Controls, FreeingAComponentClearsEveryReferenceToIt)
+{
+    auto form = MakeShownForm();
+    TComponent elsewhere(nullptr); // owns what the form does not
+    auto* menu = new TPopupMenu(form.get());
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    auto* other = new TLabel(&elsewhere);
+    other->SetParent(form.get());
+    label->SetPopupMenu(menu);
+    other->SetPopupMenu(menu);
+    auto* edit = new TEdit(&elsewhere);
+    edit->SetParent(form.get());
+    label->SetFocusControl(edit);
+    form->SetActiveControl(edit);
+
+    delete edit;
+    EXPECT_EQ(label->FocusControl(), nullptr);
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+
+    menu->SetPopupComponent(other);
+    other->SetPopupMenu(nullptr); // no longer its menu, but still the menu's popup component
+    delete other;
+    EXPECT_EQ(menu->PopupComponent(), nullptr);
+    menu->SetPopupComponent(label);
+    delete menu;
+    EXPECT_EQ(label->PopupMenu(), nullptr);
+
+    auto* mainMenu = new TMainMenu(&elsewhere);
+    form->SetMenu(mainMenu);
+    ASSERT_NE(form->MenuBar(), nullptr);
+    delete mainMenu;
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_EQ(form->MenuBar(), nullptr);
 }
 
 TEST(Controls, PressedGraphicControlKeepsTheMouseUntilRelease)
@@ -447,6 +508,25 @@ TEST(Controls, ListBoxLinesAndPositions)
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(lb->Handle(), &up);
     EXPECT_EQ(lb->ItemIndex(), 1);
+
+    // Typing finds a line by its start, letter case aside; a choice is a click.
+    // Each row types into a list of its own: a word lasts until a pause.
+    const struct {
+        int From;
+        const char* Typed;
+        int Line;
+    } typed[] = {{0, "rayfilm s", 2}, {0, "Z", 4}, {2, "r", 3}, {3, "r", 1}, {0, "rr", 2}, {1, "q", 1}, {0, "rAYFILM c", 1}};
+    for (const auto& t : typed) {
+        auto* list = new TListBox(form.get());
+        list->SetParent(form.get());
+        list->Items()->SetText("Avery 8676\nRayfilm CD02\nRayfilm SCD1\nRyman 0215\nZweckform 3654");
+        list->SetItemIndex(t.From);
+        int chosen = 0;
+        list->OnClick = [&](TComponent*) { ++chosen; };
+        QTest::keyClicks(list->Handle(), QString::fromLatin1(t.Typed));
+        EXPECT_EQ(list->ItemIndex(), t.Line) << t.Typed;
+        EXPECT_EQ(chosen > 0, t.Line != t.From) << t.Typed;
+    }
 }
 
 TEST(Controls, EnterPressesTheDefaultButtonAndEscapeTheCancelButton)

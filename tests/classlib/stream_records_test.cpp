@@ -16,18 +16,18 @@ using namespace StreamTest;
 namespace {
 QByteArray Record(TComponent* c) { return ComponentRecordBytes(c, FakeRegistry()); }
 
-std::unique_ptr<TComponent> Read(const QByteArray& bytes)
+std::unique_ptr<TComponent> Read(const QByteArray& bytes, const TStreamRegistry& registry = FakeRegistry())
 {
     QByteArray copy = bytes;
     QBuffer buf(&copy);
     buf.open(QIODevice::ReadOnly);
-    return ReadComponentRecord(buf, FakeRegistry());
+    return ReadComponentRecord(buf, registry);
 }
 
 template <class T>
-std::unique_ptr<T> ReadAs(const QByteArray& bytes)
+std::unique_ptr<T> ReadAs(const QByteArray& bytes, const TStreamRegistry& registry = FakeRegistry())
 {
-    std::unique_ptr<TComponent> c = Read(bytes);
+    std::unique_ptr<TComponent> c = Read(bytes, registry);
     T* t = dynamic_cast<T*>(c.get());
     EXPECT_NE(t, nullptr);
     if (!t)
@@ -36,10 +36,10 @@ std::unique_ptr<T> ReadAs(const QByteArray& bytes)
     return std::unique_ptr<T>(t);
 }
 
-QString ReadError(const QByteArray& bytes)
+QString ReadError(const QByteArray& bytes, const TStreamRegistry& registry = FakeRegistry())
 {
     try {
-        Read(bytes);
+        Read(bytes, registry);
     } catch (const EReadError& e) {
         return e.Message();
     }
@@ -563,6 +563,32 @@ TEST(StreamRecords, DerivedClassExtendsItsBaseList)
     EXPECT_EQ(t->MFFont.Name(), "Tahoma");
     EXPECT_TRUE(t->Filling);
     EXPECT_EQ(t->Shape, 4);
+}
+
+TEST(StreamRecords, AClassKeepingSomePropertiesChecksTheRestAndDropsIt)
+{
+    TStreamRegistry reg;
+    RegisterFakes(reg);
+    reg.Register(reg.Find("TLabel")->Keeping({"caption", "Font"}));
+    const auto label = [](const Bytes& more) {
+        return QByteArray(Bytes()
+                              .signature().str("TLabel").str("L")
+                              .name("Left").int8(5)
+                              .name("Caption").string("Text")
+                              .name("Font.Name").string("Arial")
+                              .rawb(more.Data)
+                              .end().end());
+    };
+    auto l = ReadAs<TLabelFake>(label(Bytes().name("Hint").string("x")), reg);
+    ASSERT_TRUE(l);
+    // Kept, a sub-object's properties with it; the rest as the label was made.
+    EXPECT_EQ(l->Caption, "Text");
+    EXPECT_EQ(l->Font.Name(), "Arial");
+    EXPECT_EQ(l->Left, 0);
+    EXPECT_EQ(l->Hint, "");
+    // What is dropped is checked all the same.
+    EXPECT_TRUE(ReadError(label(Bytes().name("Cursor").ident("crNowhere")), reg).contains("crNowhere"));
+    EXPECT_TRUE(ReadError(label(Bytes().name("Colour").int8(1)), reg).contains("L.Colour"));
 }
 
 TEST(StreamRecords, FilesOfRecordsReadRecordByRecord)

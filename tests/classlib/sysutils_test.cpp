@@ -23,6 +23,13 @@ TEST(SysUtils, FloatTextUsesCommaAndNoTrailingZeros)
     EXPECT_THROW(StrToFloat("44.5"), EConvertError);
     EXPECT_THROW(StrToFloat("abc"), EConvertError);
     EXPECT_THROW(StrToFloat(""), EConvertError);
+    // For messages: as a Czech reader writes numbers, never with an exponent.
+    const QChar nbsp(0x00A0);
+    EXPECT_EQ(ReadableNumber(2147483647.0), QString("2 147 483 647").replace(' ', nbsp));
+    EXPECT_EQ(ReadableNumber(-0.5), "-0,5");
+    EXPECT_EQ(ReadableNumber(92.6), "92,6");
+    EXPECT_EQ(ReadableNumber(1e-9), "0");
+    EXPECT_EQ(ReadableNumber(1e20), QString("100 000 000 000 000 000 000").replace(' ', nbsp));
 }
 
 TEST(SysUtils, IntegerText)

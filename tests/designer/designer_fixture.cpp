@@ -11,6 +11,8 @@ TMainWindowFixture::TMainWindowFixture()
 {
     FOldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", TestSupport::MakeTempDir().toUtf8());
+    FOldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", TestSupport::MakeTempDir().toUtf8());
     TCDDatabase::SetDefaultFolder(TestSupport::MakeTempDir());
     // Boxes no test asked for (a data folder missing beside the test program)
     // are answered with OK instead of waiting for a user.
@@ -25,6 +27,7 @@ TMainWindowFixture::~TMainWindowFixture()
     TCommonDialog::ExecuteHook = nullptr;
     FMain.reset();
     qputenv("XDG_CONFIG_HOME", FOldConfig);
+    qputenv("XDG_DATA_HOME", FOldData);
 }
 
 void TMainWindowFixture::ShowWindow(const QString& startFile)

@@ -1,6 +1,6 @@
 #pragma once
 // A main window for designer tests: created and shown like the program does,
-// with its settings folder in a fresh temporary place.
+// with its settings and user data folders in fresh temporary places.
 
 #include "designer/main/frm_main.h"
 
@@ -20,6 +20,7 @@ public:
 private:
     std::unique_ptr<TFrmMain> FMain;
     QByteArray FOldConfig;
+    QByteArray FOldData;
 };
 
 // Lets the skin manager's pending switch (its timer) run and what it posted.

@@ -1,6 +1,8 @@
 #include "designer_fixture.h"
 
 #include "catalogue/cd_database.h"
+#include "catalogue/cd_database_form.h"
+#include "catalogue/db_connection.h"
 #include "catalogue/cddb_connect.h"
 #include "classlib/forms/application.h"
 #include "classlib/forms/dialogs.h"
@@ -207,6 +209,50 @@ TEST(StartUp, DiscDriveAndLookupServerComeFromTheSettingsFile)
         m.DoCreate();
         EXPECT_EQ(m.CDDBConnect1->Server(), defaultServer);
     }
+    qputenv("XDG_CONFIG_HOME", old);
+}
+
+// Another program holding the catalogue locked does not hold the start up:
+// the file is not even opened until the catalogue is used, and the lock is
+// told then.
+TEST(StartUp, TheCatalogueIsOpenedOnlyWhenUsedSoALockElsewhereDoesNotHoldTheStart)
+{
+    const QString folder = TestSupport::MakeTempDir();
+    const QString path = TCDDatabase(nullptr, folder).FileName();
+    TDBConnection other(path, false);
+    other.Execute("BEGIN EXCLUSIVE");
+    TOpenCounter opens(path);
+    ASSERT_TRUE(opens.Ok());
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    const QString config = TestSupport::MakeTempDir();
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    // No disc in the drive.
+    TIniFile(config + "/tessavik/velkaro3.ini").WriteString("Setting", "CDDevice", folder + "/none.cue");
+    TCDDatabase::SetDefaultFolder(folder);
+    QStringList said;
+    SetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        said << text;
+        return IDOK;
+    });
+    {
+        TFrmMain m(nullptr);
+        m.DoCreate();
+        TCDDatabaseForm catalogue(nullptr);
+        m.FirstShow = false;
+        m.Show();
+        EXPECT_EQ(opens.Opens(), 0);
+
+        m.VloitobsahCDzCDDB1Click(&m);
+        EXPECT_GE(opens.Opens(), 1);
+        EXPECT_EQ(said.last(), QStringLiteral("Katalog disků „%1“ nelze použít: soubor zamkl jiný program. "
+                                              "Zkuste to znovu, až ho uvolní.").arg(path));
+        EXPECT_FALSE(catalogue.Visible());
+        other.Execute("COMMIT");
+        m.VloitobsahCDzCDDB1Click(&m);
+        EXPECT_TRUE(catalogue.Visible());
+    }
+    SetMessageBoxHook(nullptr);
+    TCDDatabase::SetDefaultFolder(QString());
     qputenv("XDG_CONFIG_HOME", old);
 }
 

@@ -2,14 +2,17 @@
 
 #include "designer_fixture.h"
 
+#include "classlib/forms/message_box.h"
 #include "classlib/inifiles.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_korekce.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,6 +63,57 @@ TEST_F(PrintCorrection, OkWritesBothValuesAndPutsThemInEffect)
     EXPECT_EQ(Read("KorY"), "5");
     EXPECT_EQ(Main()->PrintCorrX, -3);
     EXPECT_EQ(Main()->PrintCorrY, 5);
+}
+
+TEST_F(PrintCorrection, ACorrectionBeyondWhatASheetAllowsIsRefusedNamingTheFieldAndTheRange)
+{
+    TIniFile(Settings()).WriteInteger("Setting", "KorX", 4);
+    Main()->PrintCorrX = 4;
+    const QByteArray before = TestSupport::ReadFile(Settings());
+    SetMessageBoxHook(nullptr); // the real message box, answered with Enter
+    const struct {
+        bool Y;
+        const char* Typed;
+    } cases[] = {{false, "51"}, {true, "-51"}, {false, "2147483647"}, {true, "99999999999999999999"}, {false, "50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const bool accepted = QByteArray(c.Typed) == "50";
+        TestSupport::TMessageBoxAnswer answer;
+        bool stillOpen = false;
+        bool focused = false;
+        Run([&](TFrmKorekce* w) {
+            // The window has the keyboard, as a window manager gives it.
+            QApplication::setActiveWindow(w->Window());
+            TSpinEdit* field = c.Y ? w->offy : w->offx;
+            field->SetFocus();
+            QWidget* keys = QApplication::focusWidget();
+            EXPECT_EQ(keys, field->Handle());
+            QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(keys, QString::fromLatin1(c.Typed));
+            // Enter presses OK; a refusal's box comes and Enter answers it.
+            QTest::keyClick(keys, Qt::Key_Return);
+            if (accepted)
+                return;
+            TestSupport::WaitFor([&] { return QApplication::focusWidget() == keys; },
+                                 "the refused field has the keyboard again");
+            stillOpen = w->Visible();
+            focused = QApplication::focusWidget() == keys;
+            ClickButton(w->btnStorno1);
+        });
+        if (accepted)
+            continue;
+        EXPECT_EQ(answer.Text(), QString::fromUtf8("Pole „Offset %1“ musí být celé číslo od -50 do 50 mm: o víc žádný "
+                                                   "arch etiket posun tisku nedovoluje.")
+                                     .arg(c.Y ? 'Y' : 'X'));
+        EXPECT_TRUE(stillOpen);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(TestSupport::ReadFile(Settings()), before);
+        EXPECT_EQ(Main()->PrintCorrX, 4);
+    }
+    // The largest correction is one a sheet allows.
+    EXPECT_EQ(Read("KorX"), "50");
+    EXPECT_EQ(Main()->PrintCorrX, 50);
+    SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
 }
 
 TEST_F(PrintCorrection, StornoOrTheTitleBarWritesNothingAndKeepsTheFilesValues)

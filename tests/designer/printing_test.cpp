@@ -385,9 +385,19 @@ TEST(Printing, AnErrorWhilePrintingDropsTheJobAndClosesTheProgressWindow)
     TRasterPrinterScope printer;
     TFrmMain* m = f.Main();
     SetTemplate(m, false, false, 118, 44, 10, 20);
-    // An absurd correction ends the print inside the job instead of overflowing.
+    // An absurd correction (a settings file changed by hand) ends the print
+    // inside the job instead of overflowing, saying in Czech what to mend.
     m->PrintCorrX = 2000000000;
-    EXPECT_THROW(m->btnPrintClick(nullptr), EInvalidOperation);
+    QString said;
+    try {
+        m->btnPrintClick(nullptr);
+    } catch (const EInvalidOperation& e) {
+        said = e.Message();
+    }
+    EXPECT_EQ(said, QString::fromUtf8("Návrh nelze vytisknout: korekce tisku „Offset X“ je %1 mm, ale arch etiket "
+                                      "dovoluje posun nejvýše o 50 mm na každou stranu. Opravte ji v nabídce "
+                                      "Nastavení – Korekce tisku.")
+                        .arg(QString("2 000 000 000").replace(' ', QChar(0x00A0))));
     m->PrintCorrX = 0;
     EXPECT_EQ(printer.Device->PagesPrinted(), 0);
     EXPECT_EQ(printer.Device->JobsAborted(), 1);

@@ -18,6 +18,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -212,6 +213,70 @@ TEST_F(ProjectFiles, SaveOpenAndSaveAgainGiveTheSameBytes)
     EXPECT_EQ(Hex(Read(Path("b.tvk"))), Hex(first));
 }
 
+namespace {
+// Where two files of records part: the byte and the record it lies in.
+std::string FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    // Signature, class name and component name as short strings.
+    const QByteArray head = a.mid(a.lastIndexOf("TPF0", at) + 4, 80) + QByteArray(2, '\0');
+    const int n = quint8(head[0]);
+    return "byte " + std::to_string(at) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+           ", record " + head.mid(1, n).toStdString() + " " + head.mid(n + 2, quint8(head[n + 1])).toStdString();
+}
+} // namespace
+
+// Opening then saving gives the bytes a reference build saved from the same
+// files: every kind of object on a disc and on boxes, records of another
+// writer, and each shipped style applied to a design.
+TEST_F(ProjectFiles, OpeningThenSavingGivesTheReferenceBytes)
+{
+    const QString data = TestSupport::TestDataDir() + "/projects/";
+    const QString shipped = QStringLiteral(TV_SOURCE_DIR) + "/data/Style/";
+    for (const QString& style : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + style, Path("Style/" + style)));
+    // A style file may hold anything a project does.
+    ASSERT_TRUE(QFile::copy(data + "foreign.tvk", Path("Style/Cizi.bok")));
+    const struct {
+        const char* Project;
+        const char* Style;
+        const char* Saved;
+    } rows[] = {
+        // A style mark and an open editor are not restored; circular text is drawn again.
+        {"disc.tvk", "", "disc.saved.tvk"},
+        {"box.tvk", "", "box.tvk"},
+        {"back.tvk", "", "back.tvk"},
+        {"dvd.tvk", "", "dvd.tvk"},
+        // What an object does not take from its record keeps the value of a new object.
+        {"foreign.tvk", "", "foreign.saved.tvk"},
+        {"disc.tvk", "Klasik.cd", "disc+klasik.saved.tvk"},
+        {"disc.tvk", "Pruhy.cd", "disc+pruhy.saved.tvk"},
+        {"box.tvk", "Booklet.bok", "box+booklet.saved.tvk"},
+        {"back.tvk", "Zadni obal.bck", "back+zadni-obal.saved.tvk"},
+        {"dvd.tvk", "Obal DVD.dvd", "dvd+obal-dvd.saved.tvk"},
+        {"box.tvk", "Cizi.bok", "box+foreign.saved.tvk"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.Project) + " " + r.Style);
+        Boxes.clear();
+        Main()->Modified = false;
+        Main()->OtevriSoubor(data + r.Project);
+        if (*r.Style) {
+            const int entry = Main()->lComboStyly->Items()->IndexOf(r.Style);
+            ASSERT_GT(entry, 0);
+            Main()->lComboStyly->SetItemIndex(entry);
+            Main()->lComboStylyChange(Main()->lComboStyly);
+        }
+        EXPECT_TRUE(Boxes.empty()) << Boxes[0].Text.toStdString();
+        Main()->UlozSoubor(Path("saved.tvk"));
+        const QByteArray saved = Read(Path("saved.tvk")), expected = Read(data + r.Saved);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(saved == expected) << FirstDifference(saved, expected);
+    }
+}
+
 TEST_F(ProjectFiles, TextObjectWritesTheRecordOfTheFormat)
 {
     Main()->DeleteTemplateParams();
@@ -259,6 +324,15 @@ TEST_F(ProjectFiles, AFailedOpenLeavesTheDesignAsItWas)
     QByteArray noise(4000, 0);
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251);
+    // Properties an object does not keep from its record are checked all the same.
+    const QByteArray droppedCursor = Bytes()
+                                         .signature().str("TShape").str("S")
+                                         .name("Tag").int8(1)
+                                         .name("Cursor").ident("crNowhere")
+                                         .end().end()
+                                         .Data;
+    const QByteArray droppedHint =
+        Bytes().signature().str("TLabel").str("L").name("Hint").int8(1).end().end().Data;
 
     // The design in place: its own objects, a box template and a name, unsaved.
     Main()->DeleteObjects(true);
@@ -289,6 +363,8 @@ TEST_F(ProjectFiles, AFailedOpenLeavesTheDesignAsItWas)
         {"unknown property", unknownProperty},
         {"wrong tag", wrongTag},
         {"random bytes", noise},
+        {"a cursor with no name", good.left(third) + droppedCursor},
+        {"a hint that is no text", good.left(third) + droppedHint},
     };
     SetMessageBoxHook([this](const QString& text, const QString& caption, unsigned) {
         Boxes.push_back({text, caption});
@@ -436,9 +512,65 @@ TEST_F(ProjectFiles, ObjectRecordsWithAnotherRoleComeBackAsObjects)
     ASSERT_EQ(Objects(), QStringList({"TLabel:C0", "TShape:C1"}));
     EXPECT_EQ(Main()->Components(0)->Tag(), 1);
     EXPECT_EQ(Main()->Components(1)->Tag(), 1);
+    // A text whose record has no font keeps a font of its own, not the surface's.
+    EXPECT_FALSE(static_cast<TLabel*>(Main()->Components(0))->ParentFont());
     EXPECT_EQ(Main()->GetTemplateParam("Verze"), "0");
     Main()->DeleteObjects(true);
     EXPECT_EQ(Main()->ObjectCount(), 0);
+}
+
+TEST_F(ProjectFiles, AnObjectTakesTheSizeItsRecordLoadsWithAndNoMoreOfWhatSizedIt)
+{
+    // Another writer's records that size their objects as they load: a text
+    // left to size itself, right-aligned, wrapped, without prefix and with
+    // size limits, and texts as pictures held smaller than their pictures.
+    TBitmap bitmap;
+    bitmap.SetImage(QImage(40, 20, QImage::Format_RGB32));
+    TLabel text(nullptr);
+    text.SetCaption("Dlouhy & text");
+    text.SetBounds(100, 20, 60, 30);
+    text.SetAlignment(taRightJustify);
+    text.SetWordWrap(true);
+    text.SetShowAccelChar(false);
+    text.Constraints()->MaxHeight = 14;
+    TFImage vector(nullptr);
+    vector.Picture()->Assign(&bitmap);
+    vector.SetAutoSize(true);
+    vector.Constraints()->MaxHeight = 10;
+    TCFImage circle(nullptr);
+    circle.SetHelpKeyword("60;60;30;0;");
+    circle.Picture()->LoadFromFile(TestSupport::BinDir() + "/Background/noc.jpg");
+    circle.SetAutoSize(true);
+    circle.Constraints()->MaxWidth = 12;
+    circle.Constraints()->MaxHeight = 8;
+    const QByteArray data = ComponentRecordBytes(&text) + ComponentRecordBytes(&vector) + ComponentRecordBytes(&circle);
+    Write(Path("sizing.tvk"), data);
+    // Each as it loads on its own: the sizes the objects take.
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const TRecordReadResult loaded = ReadComponentRecords(buffer);
+    ASSERT_EQ(loaded.Components.size(), 3u);
+
+    Main()->OtevriSoubor(Path("sizing.tvk"));
+    ASSERT_EQ(Objects(), QStringList({"TLabel:C0", "TFImage:C1", "TCFImage:C2"}));
+    auto* label = static_cast<TLabel*>(Main()->Components(0));
+    EXPECT_EQ(label->BoundsRect(), static_cast<TControl*>(loaded.Components[0].get())->BoundsRect());
+    auto* picture = static_cast<TFImage*>(Main()->Components(1));
+    EXPECT_EQ(picture->BoundsRect(), static_cast<TControl*>(loaded.Components[1].get())->BoundsRect());
+    // The JPEG gives way to a bitmap the size the circular text loaded with.
+    auto* ring = static_cast<TCFImage*>(Main()->Components(2));
+    ASSERT_NE(dynamic_cast<TBitmap*>(ring->Picture()->Graphic()), nullptr);
+    EXPECT_EQ(QSize(ring->Picture()->Width(), ring->Picture()->Height()), QSize(12, 8));
+    // The rest is as a new object of the kind has it.
+    const TLabel fresh(nullptr);
+    EXPECT_FALSE(label->AutoSize());
+    EXPECT_EQ(label->Alignment(), fresh.Alignment());
+    EXPECT_EQ(label->WordWrap(), fresh.WordWrap());
+    EXPECT_EQ(label->ShowAccelChar(), fresh.ShowAccelChar());
+    EXPECT_FALSE(picture->AutoSize());
+    for (auto* o : {static_cast<TControl*>(label), static_cast<TControl*>(picture), static_cast<TControl*>(ring)})
+        EXPECT_EQ(o->Constraints()->MaxHeight + o->Constraints()->MaxWidth, 0) << o->ClassName().toStdString();
 }
 
 TEST_F(ProjectFiles, ExtremeBoundsAreHeldToTheCoordinateRangeAndTheObjectsCanBeClicked)

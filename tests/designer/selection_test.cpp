@@ -325,6 +325,40 @@ TEST(Moving, DeleteFreesTheSelectionAndSelectsTheTopmost)
     EXPECT_FALSE(m->mnuSmazat1->Enabled());
 }
 
+// An object freed from its own popup menu leaves nothing behind that names
+// it: not the menu, the selection, the layer list or the surface; and one
+// freed by any other road leaves the selection too.
+TEST(Moving, AFreedObjectLeavesNoReferenceBehind)
+{
+    TMainWindowFixture f;
+    f.ShowWindow();
+    TFrmMain* m = f.Main();
+    m->AddTextObject(QStringLiteral("A"), 0);
+    TControl* a = m->SelectedObject;
+    m->AddTextObject(QStringLiteral("B"), 0);
+    TControl* b = m->SelectedObject;
+    b->SetLeft(a->Left() + a->Width() + 10); // apart, so a click reaches each
+    TPopupMenu* shown = nullptr;
+    TPopupMenu::PopupHook = [&](TPopupMenu* menu, int, int) { shown = menu; };
+    TestSupport::TSystemMouse mouse;
+    const QPoint onB(b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
+    mouse.Click(m->PNLCD->Handle(), onB, 600, Qt::RightButton);
+    TPopupMenu::PopupHook = nullptr;
+    ASSERT_EQ(shown, m->PopupMenuTxt);
+    ASSERT_EQ(shown->PopupComponent(), b);
+    m->mnuSmazat1->Click(); // "Smazat" chosen in the open menu
+
+    EXPECT_EQ(m->PopupMenuTxt->PopupComponent(), nullptr);
+    EXPECT_EQ(m->SelectedObject, a);
+    ASSERT_EQ(m->Vrstvy->Items()->Count(), 1);
+    EXPECT_EQ(m->Vrstvy->Items()->Strings(0).trimmed(), QStringLiteral("A"));
+    for (int i = 0; i < m->PNLCD->ControlCount(); ++i)
+        EXPECT_NE(m->PNLCD->Controls(i), b);
+
+    delete a;
+    EXPECT_TRUE(m->NothingSelected());
+}
+
 TEST(Moving, PressOnTheCentreLinesStaysWithTheSelection)
 {
     TMainWindowFixture f;

@@ -10,9 +10,11 @@
 #include "style_designs.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -87,6 +89,11 @@ TEST_F(Styles, AStyleAppliedTwiceLeavesOneCopyAndTheUsersObjectsInPlace)
     Choose(1);
     const QStringList once = Objects();
     EXPECT_EQ(once, QStringList({"Mine", "*Kruh", "*Kruh", QString::fromUtf8("*Název alba"), "*Interpret", "*2026"}));
+    // Nothing is selected after it, so an arrow key moves none of its objects.
+    EXPECT_TRUE(Main()->NothingSelected());
+    const TRect top = static_cast<TControl*>(Main()->Components(5))->BoundsRect();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Main()->Window(), Qt::Key_Right);
+    EXPECT_EQ(static_cast<TControl*>(Main()->Components(5))->BoundsRect(), top);
     EXPECT_TRUE(Main()->Modified);
     EXPECT_EQ(Main()->NazevSablony->Caption(), "Klasik.cd");
     EXPECT_EQ(Main()->Vrstvy->Items()->Count(), 6);

@@ -5,6 +5,7 @@
 #include "classlib/forms/message_box.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_new.h"
+#include "label_sheets.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -16,6 +17,13 @@
 #include <memory>
 
 namespace {
+// The values the chooser hands back, as the file writes them.
+QStringList Fields(const TFrmNew& c)
+{
+    return {c.PRT->Text(),  c.PRL->Text(),  c.PRS->Text(),  c.PRV->Text(), c.PRT2->Text(),
+            c.PRL2->Text(), c.PRS2->Text(), c.PRV2->Text(), c.TYP->Text()};
+}
+
 class TemplateChooser : public ::testing::Test {
 protected:
     TemplateChooser()
@@ -42,12 +50,7 @@ protected:
         return r;
     }
 
-    QStringList Fields() const
-    {
-        TFrmNew* c = FChooser.get();
-        return {c->PRT->Text(), c->PRL->Text(), c->PRS->Text(), c->PRV->Text(),
-                c->PRT2->Text(), c->PRL2->Text(), c->PRS2->Text(), c->PRV2->Text(), c->TYP->Text()};
-    }
+    QStringList Fields() const { return ::Fields(*FChooser); }
 
     static TRect Bounds(const TControl* c) { return c->BoundsRect(); }
 
@@ -294,11 +297,37 @@ TEST_F(TemplateChooser, AnAbsurdCountDoesNotHangTheWindow)
 {
     WriteTemplates("[CD]\nComboSize=2000000000\nCombo1=Jediny\nPRS1=117\nPRV1=41\n"
                    "PRS1000=117\nPRV1000=41\nPRS1001=117\nPRV1001=41\n[KRAB]\nComboSize=-4\n");
+    QStringList messages;
+    SetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        messages << text;
+        return IDOK;
+    });
     FChooser->FormShow(nullptr);
     // A thousand templates are looked at, no more; those of no size are left out.
     EXPECT_EQ(FChooser->ListBox1->Items()->Count(), 2);
     EXPECT_EQ(FChooser->ListBox1->Items()->Strings(0), "Jediny");
     EXPECT_EQ(FChooser->ListBox2->Items()->Count(), 0);
+    // The one template the file holds beyond them is told, not the count's billions.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(QString::fromUtf8("Vynechané šablony:\netikety na disky: 1"))) << messages[0].toStdString();
+
+    // Twenty thousand templates: the first thousand are listed and the rest counted.
+    QString many = "[CD]\nComboSize=20000\n";
+    for (int n = 1; n <= 20000; ++n)
+        many += QStringLiteral("Combo%1=Disk %1\nPRT%1=1\nPRL%1=1\nPRS%1=117\nPRV%1=41\n").arg(n);
+    many += "[KRAB]\nComboSize=1002\n";
+    for (int n = 1; n <= 1002; ++n)
+        many += QStringLiteral("Combo%1=Obal %1\nPRS%1=100\nPRV%1=100\n").arg(n);
+    WriteTemplates(many);
+    FChooser->FormShow(nullptr);
+    EXPECT_EQ(FChooser->ListBox1->Items()->Count(), 1000);
+    EXPECT_EQ(FChooser->ListBox1->Items()->Strings(999), "Disk 1000");
+    EXPECT_EQ(FChooser->ListBox2->Items()->Count(), 1000);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QString::fromUtf8("nejvýše prvních 1000. Vynechané šablony:\n"
+                                                       "etikety na disky: 19\u00A0000\nobaly a přebaly: 2")))
+        << messages[1].toStdString();
+    SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
 }
 
 TEST_F(TemplateChooser, ADoubleClickConfirmsLikeOkWhileStornoAndTheTitleBarDoNot)
@@ -336,19 +365,58 @@ TEST_F(TemplateChooser, ADoubleClickConfirmsLikeOkWhileStornoAndTheTitleBarDoNot
 
 TEST(TemplateFile, TheSuppliedSheetsAreWellFormed)
 {
+    // The shipped file is the one the tool writes from the makers' sheets.
+    const QString tools = TestSupport::SourceDir() + "/tools/sheetgen";
+    QString error;
+    const std::vector<TLabelSheet> sheets = ReadLabelSheets(TestSupport::ReadFile(tools + "/disc-label-sheets.tsv"), error);
+    ASSERT_EQ(sheets.size(), 50u) << error.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(TestSupport::SourceDir() + "/data/defcd.ini"),
+              BuildTemplateFile(sheets, TestSupport::ReadFile(tools + "/box_inserts.ini")))
+        << "data/defcd.ini is out of date: build the target template_file";
+
     TMainWindowFixture f;
     f.Main()->AppDir = TestSupport::BinDir();
     TFrmNew chooser(nullptr);
     chooser.FormShow(nullptr);
-    ASSERT_GE(chooser.ListBox1->Items()->Count(), 6);
+    ASSERT_EQ(chooser.ListBox1->Items()->Count(), 113);
     ASSERT_GE(chooser.ListBox2->Items()->Count(), 5);
+    // Every label of every sheet, in order, named by maker and code, with its numbers.
+    int line = 0;
+    for (const TLabelSheet& sheet : sheets)
+        for (size_t p = 0; p < sheet.Labels.size(); ++p, ++line) {
+            chooser.ListBox1->SetItemIndex(line);
+            chooser.ListBox1Click(chooser.ListBox1);
+            EXPECT_EQ(chooser.NazevSablony->Text(), DiscTemplateName(sheet, int(p) + 1));
+            EXPECT_EQ(StrToFloat(chooser.PRT->Text()), sheet.Labels[p].y()) << line;
+            EXPECT_EQ(StrToFloat(chooser.PRL->Text()), sheet.Labels[p].x()) << line;
+            EXPECT_EQ(StrToFloat(chooser.PRS->Text()), sheet.Outer) << line;
+            EXPECT_EQ(StrToFloat(chooser.PRV->Text()), sheet.Hole) << line;
+        }
+    chooser.ListBox1->SetItemIndex(4);
+    chooser.ListBox1Click(chooser.ListBox1);
+    EXPECT_EQ(chooser.NazevSablony->Text(), QString::fromUtf8("Avery L6043 117/41 mm – pozice 1"));
+    EXPECT_EQ(Fields(chooser).mid(0, 4), QStringList({"21,8", "46", "117,4", "41,2"}));
+    chooser.ListBox1->SetItemIndex(112);
+    chooser.ListBox1Click(chooser.ListBox1);
+    EXPECT_EQ(chooser.NazevSablony->Text(), QString::fromUtf8("Zweckform 6015 117/41 mm – pozice 2"));
+    EXPECT_EQ(Fields(chooser).mid(0, 4), QStringList({"158,4", "46,5", "117", "41"}));
+    // Each name shows whole beside the scroll bar, two dozen lines at a time.
+    chooser.Show();
+    for (TListBox* list : {chooser.ListBox1, chooser.ListBox2}) {
+        list->Canvas()->SetFont(list->Font());
+        const int room = list->ItemRect(0).Width() - 2; // the text starts 2 pixels in
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            EXPECT_LE(list->Canvas()->TextWidth(list->Items()->Strings(i)), room) << list->Items()->Strings(i).toStdString();
+        EXPECT_GE(list->Height() / list->ItemHeight(), 23) << list->Name().toStdString();
+    }
+    chooser.Close();
+
     // Every template parses and lies on an A4 sheet; a box's inner rectangle lies within the label.
     for (int i = 0; i < chooser.ListBox1->Items()->Count(); ++i) {
         chooser.ListBox1->SetItemIndex(i);
         chooser.ListBox1Click(chooser.ListBox1);
         const double top = StrToFloat(chooser.PRT->Text()), left = StrToFloat(chooser.PRL->Text());
         const double d = StrToFloat(chooser.PRS->Text()), hole = StrToFloat(chooser.PRV->Text());
-        EXPECT_NE(chooser.NazevSablony->Text(), "?");
         EXPECT_GT(hole, 0);
         EXPECT_LT(hole, d);
         EXPECT_LE(left + d, 210.0) << i;

@@ -4,6 +4,7 @@
 
 #include "classlib/forms/message_box.h"
 #include "classlib/inifiles.h"
+#include "classlib/program_folders.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_edit_sablona.h"
 #include "designer/forms/frm_edit_sablona_box.h"
@@ -11,6 +12,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -45,9 +47,12 @@ protected:
     }
     ~TemplateEditors() override { SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; }); }
 
-    QString File() const { return FDir + "/defcd.ini"; }
+    // The user's copy of the template file, which the editors write (FDir
+    // holds the shipped one).
+    QString File() const { return UserDataDir() + "/defcd.ini"; }
     void Write(const QByteArray& bytes)
     {
+        QDir().mkpath(UserDataDir());
         QFile f(File());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -69,12 +74,13 @@ protected:
         editor->FormShow(nullptr);
     }
 
-    // Lengths the editor accepts in every number field of a template.
+    // Lengths the editor accepts in every number field of a template (a
+    // disc's hole smaller than the disc).
     static void FillSound(TTemplateEditor* editor)
     {
         for (const char* name : {"PRT", "PRL", "PRS", "PRV", "PRT2", "PRL2", "PRS2", "PRV2"})
             if (auto* e = dynamic_cast<TEdit*>(editor->FindComponent(name)))
-                e->SetText("10");
+                e->SetText(qstrcmp(name, "PRS") == 0 ? "20" : "10");
     }
 
     TMainWindowFixture F;
@@ -201,6 +207,46 @@ TEST_F(TemplateEditors, AKindBeyondTheFourKeepsTheButtonOfTheLastShowing)
     FillSound(FBox.get());
     FBox->BtnOkClick(nullptr);
     EXPECT_EQ(Key("KRAB", "Typ2"), "2");
+}
+
+TEST_F(TemplateEditors, TheShippedFileIsReadUntilTheFirstEditMakesTheUsersCopyWhichWinsFromThenOn)
+{
+    // Shipped read-only, as an installed program's is.
+    const QString shipped = FDir + "/defcd.ini";
+    {
+        QFile f(shipped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kFiveDiscs);
+    }
+    ASSERT_TRUE(QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    Open(FDisc.get(), 2);
+    EXPECT_EQ(FDisc->Nazev->Text(), "Disk 3");
+    EXPECT_FALSE(QFile::exists(File()));
+    FDisc->PRS->SetText("118");
+    FDisc->BtnOkClick(nullptr);
+    // The user's copy holds every shipped template and the edit, and can be
+    // written again; the shipped file is as it was.
+    QByteArray expected(kFiveDiscs);
+    expected.replace("PRS3=117", "PRS3=118");
+    EXPECT_EQ(Bytes(), expected);
+    EXPECT_TRUE(QFile::permissions(File()) & QFileDevice::WriteOwner);
+    EXPECT_EQ(TestSupport::ReadFile(shipped), QByteArray(kFiveDiscs));
+
+    // A shipped file changed later (a new version of the program) does not
+    // take the user's templates away.
+    ASSERT_TRUE(QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        QFile f(shipped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[CD]\r\nComboSize=1\r\nCombo1=Jiny\r\nPRS1=117\r\nPRV1=41\r\n");
+    }
+    Open(FDisc.get(), 2);
+    EXPECT_EQ(FChooser->ListBox1->Items()->Count(), 5);
+    EXPECT_EQ(FDisc->PRS->Text(), "118");
+    FDisc->Nazev->SetText("Disk tri");
+    FDisc->BtnOkClick(nullptr);
+    expected.replace("Combo3=Disk 3", "Combo3=Disk tri");
+    EXPECT_EQ(Bytes(), expected);
 }
 
 TEST_F(TemplateEditors, StornoAndFailedWritesLeaveTheFileAsItWas)
@@ -353,18 +399,23 @@ TEST_F(TemplateEditors, TabWalksTheFieldsAsTheyStandOnTheWindow)
     }
 }
 
-TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysTheSmallestSize)
+TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysWhatTheFieldAccepts)
 {
     Write(kFiveDiscs);
     QApplication::setActiveWindow(F.Main()->Window());
     // The real message box: the user answers it with Enter.
     SetMessageBoxHook(nullptr);
+    const QString onA4 = QString::fromUtf8(" by jinak etiketa přesáhla arch A4 (210 × 297 mm).");
+    const QString hole = QString::fromUtf8(
+        "Pole „Průměr středu“ musí být od 1 mm a menší než „Velký průměr“ 117 mm: jinak by z etikety zbyl jen otvor.");
+    // Template 1: a disc of 117 mm with a 41 mm hole at 1 mm, 1 mm; a box of
+    // 120 × 118 mm at 11, 10 and its inner 100 × 90 mm at 13, 12.
     const struct {
         bool Box;
         const char* Field;
         int Tabs; // from the name to the field
         const char* Typed;
-        const char* Message;
+        QString Message;
     } cases[] = {
         {false, "PRS", 3, "0,0001", "Pole „Velký průměr“ je rozměr: musí být nejméně 1 mm."},
         {false, "PRV", 4, "5e-324", "Pole „Průměr středu“ je rozměr: musí být nejméně 1 mm."},
@@ -374,6 +425,20 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysTheSmallestSize)
         {true, "PRL", 2, "",
          "Pole „Čtverec 1 – Zleva“ je prázdné. Zapište do něj délku v milimetrech: číslo s desetinnou čárkou, "
          "nejvýše 1000."},
+        // A hole as large as the disc, or larger.
+        {false, "PRV", 4, "117", hole},
+        {false, "PRV", 4, "180", hole},
+        // Off the A4 sheet: a size by itself, then a place with its size.
+        {false, "PRS", 3, "210,5", "Pole „Velký průměr“ musí být od 1 do 210 mm: větší etiketa se na arch A4 "
+                                   "(210 × 297 mm) nevejde."},
+        {true, "PRV", 4, "298", "Pole „Čtverec 1 – Výška“ musí být od 1 do 297 mm: větší etiketa se na arch A4 "
+                                "(210 × 297 mm) nevejde."},
+        {false, "PRT", 1, "-0,5", "Pole „Zhora“ musí být od 0 do 180 mm: s rozměrem „Velký průměr“ 117 mm" + onA4},
+        {false, "PRL", 2, "93,1", "Pole „Zleva“ musí být od 0 do 93 mm: s rozměrem „Velký průměr“ 117 mm" + onA4},
+        {true, "PRT2", 5, "207,5",
+         "Pole „Čtverec 2 – Zhora“ musí být od 0 do 207 mm: s rozměrem „Čtverec 2 – Výška“ 90 mm" + onA4},
+        {true, "PRL", 2, "-3", "Pole „Čtverec 1 – Zleva“ musí být od 0 do 90 mm: s rozměrem „Čtverec 1 – Šířka“ "
+                               "120 mm" + onA4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Field) + " " + c.Typed);
@@ -381,9 +446,9 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysTheSmallestSize)
         Open(editor, 0);
         auto* edit = static_cast<TEdit*>(editor->FindComponent(c.Field));
         ASSERT_NE(edit, nullptr);
-        QString shown;
         QWidget* focused = nullptr;
         bool stillOpen = false;
+        TestSupport::TMessageBoxAnswer answer;
         TestSupport::WhenReady([editor] { return editor->IsModal() && editor->Window()->isVisible(); },
                                "the editor shown", [&] {
             editor->Nazev->Handle()->setFocus();
@@ -393,31 +458,34 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysTheSmallestSize)
             QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(line, Qt::Key_Delete);
             QTest::keyClicks(line, QString::fromUtf8(c.Typed));
-            // Tab on to Ok and press it: the box comes, Enter answers it.
-            TestSupport::WhenModalActive([&](QWidget* modal) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    shown = box->text();
-                    QTest::keyClick(box, Qt::Key_Return);
-                }
-            });
+            // Press Ok: the box comes, Enter answers it.
             TestSupport::MouseClick(editor->BtnOk->Handle(), QPoint(5, 5));
-            TestSupport::WaitActive(editor->Window());
+            TestSupport::WaitFor([&] { return editor->Window()->focusWidget() == edit->Handle(); },
+                                 "the refused field has the keyboard again");
             stillOpen = editor->Visible();
             focused = editor->Window()->focusWidget();
             editor->Close();
         });
         TestSupport::TGiveUp giveUp([editor] { editor->Close(); });
         editor->ShowModal();
-        EXPECT_EQ(shown, QString::fromUtf8(c.Message));
+        EXPECT_EQ(answer.Text(), c.Message);
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(focused, edit->Handle());
         EXPECT_EQ(Bytes(), QByteArray(kFiveDiscs));
     }
-    // One millimetre is a label.
+    // One millimetre is a label; a label touching the sheet's edges is on it.
     Open(FDisc.get(), 0);
     FDisc->PRV->SetText("1");
+    FDisc->PRT->SetText("0");
+    FDisc->PRL->SetText("93");
     FDisc->BtnOkClick(nullptr);
     EXPECT_EQ(Key("CD", "PRV1"), "1");
+    EXPECT_EQ(Key("CD", "PRL1"), "93");
+    Open(FBox.get(), 0);
+    FBox->PRT->SetText("179");
+    FBox->PRV->SetText("118");
+    FBox->BtnOkClick(nullptr);
+    EXPECT_EQ(Key("KRAB", "PRT1"), "179");
 }
 
 TEST_F(TemplateEditors, AfterALeftOutTemplateTheEditorWorksOnTheTemplateOfTheChosenLine)
@@ -441,8 +509,7 @@ TEST_F(TemplateEditors, OkOntoAFullDiskSaysWhyKeepsEveryTemplateAndTheEditorOpen
 {
     const QString dir = FDir + "/plny";
     TestSupport::TFullDisk disk(dir);
-    FDir = dir;
-    F.Main()->AppDir = dir;
+    qputenv("XDG_DATA_HOME", dir.toUtf8());
     Write(kFiveDiscs);
     QStringList said;
     SetMessageBoxHook([&](const QString& text, const QString&, unsigned) {

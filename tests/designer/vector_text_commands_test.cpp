@@ -1,11 +1,10 @@
-// Inserting, editing, moving and rebuilding the two picture-text kinds on the
-// main window.
+// Inserting, editing, moving and reading back the two picture-text kinds on
+// the main window.
 #include "designer_fixture.h"
 
 #include "classlib/forms/dialogs.h"
 #include "classlib/pictures/bitmap.h"
 #include "classlib/pictures/picture.h"
-#include "classlib/streaming/component_stream.h"
 #include "designer/forms/frm_ins_text.h"
 #include "designer/objects/circ_text_image.h"
 #include "designer/objects/param_string.h"
@@ -13,7 +12,6 @@
 #include "platform/messages.h"
 #include "test_support.h"
 
-#include <QBuffer>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,19 +51,6 @@ int InkCount(const QImage& img, QRgb background)
         for (int x = 0; x < img.width(); ++x)
             n += (img.pixel(x, y) & 0xFFFFFF) != background;
     return n;
-}
-
-template <class T>
-std::unique_ptr<T> ThroughRecord(T* o)
-{
-    QByteArray bytes = ComponentRecordBytes(o);
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::ReadOnly);
-    std::unique_ptr<TComponent> c = ReadComponentRecord(buf);
-    auto* t = dynamic_cast<T*>(c.get());
-    if (t)
-        c.release();
-    return std::unique_ptr<T>(t);
 }
 
 } // namespace
@@ -327,7 +312,7 @@ TEST(TextImageEditing, ResizingAndNudgingDrawTheTextAgain)
     EXPECT_EQ(PictureImage(o).width(), o->Width());
 }
 
-TEST(VectorTextRebuilders, TextPictureKeepsItsPictureCircularTextIsDrawnAgain)
+TEST(VectorTextReading, TextPictureKeepsItsPictureCircularTextIsDrawnAgain)
 {
     TMainWindowFixture f;
     TFrmInsText dialog(nullptr);
@@ -343,21 +328,19 @@ TEST(VectorTextRebuilders, TextPictureKeepsItsPictureCircularTextIsDrawnAgain)
     ASSERT_TRUE(ti && ct);
     // A mark in the stored picture shows whether it is taken or drawn again.
     dynamic_cast<TBitmap*>(ti->Picture()->Graphic())->Image().setPixel(0, 0, qRgb(1, 2, 3));
-    auto readTi = ThroughRecord(ti);
-    auto readCt = ThroughRecord(ct);
-    ASSERT_TRUE(readTi && readCt);
     TFont tiFont;
     tiFont.Assign(ti->MFFont());
     const TRect ctBounds = ct->BoundsRect();
     const QString ctParams = ct->HelpKeyword();
-    // The stored circular picture is blanked: the rebuilder must draw it again.
-    dynamic_cast<TBitmap*>(readCt->Picture()->Graphic())->Image().fill(Qt::white);
+    // The stored circular picture is blanked: opening must draw it again.
+    dynamic_cast<TBitmap*>(ct->Picture()->Graphic())->Image().fill(Qt::white);
+    const QString file = TestSupport::MakeTempDir() + "/texty.tvk";
+    m->UlozSoubor(file);
     m->DeleteObjects(true);
     ASSERT_EQ(m->ObjectCount(), 0);
 
-    m->CreateTextImgFrom(readTi.get());
-    m->CreateCircTextFrom(readCt.get());
-    m->RenumberObjects();
+    m->Modified = false;
+    m->OtevriSoubor(file);
     ASSERT_EQ(m->ObjectCount(), 2);
     auto* ti2 = dynamic_cast<TFImage*>(m->Components(0));
     auto* ct2 = dynamic_cast<TCFImage*>(m->Components(1));
@@ -374,5 +357,5 @@ TEST(VectorTextRebuilders, TextPictureKeepsItsPictureCircularTextIsDrawnAgain)
     EXPECT_EQ(ct2->BoundsRect(), ctBounds);
     EXPECT_EQ(ct2->PopupMenu(), m->PopupMenuCircl);
     EXPECT_GT(InkCount(PictureImage(ct2).copy(0, 0, ct2->Width(), ct2->Height()), 0xFFFFFF), 20);
-    EXPECT_EQ(m->SelectedObject, ct2);
+    EXPECT_TRUE(m->NothingSelected());
 }

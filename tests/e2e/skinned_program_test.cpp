@@ -6,6 +6,8 @@
 
 #include "catalogue/cd_database.h"
 #include "catalogue/cd_database_form.h"
+#include "catalogue/cddb_entry.h"
+#include "catalogue/cddb_test_server.h"
 #include "classlib/forms/message_box.h"
 #include "designer/forms/frm_edit_sablona.h"
 #include "designer/forms/frm_edit_sablona_box.h"
@@ -28,12 +30,15 @@
 #include "skin/form/skin_form.h"
 #include "skin/form/skin_manager.h"
 #include "classlib/controls/std_controls.h"
+#include "classlib/inifiles.h"
 #include "classlib/streaming/component_stream.h"
 #include "skin/skin_data.h"
+#include "disc_image.h"
 #include "test_support.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -825,4 +830,153 @@ TEST(SkinnedProgram, AfterAPrintTheMainWindowHasTheKeyboardAgain)
         screen.Xdo({"key", "ctrl+s"});
         TestSupport::WaitFor([&] { return QFileInfo::exists(project); }, "Ctrl+S reached the main window and saved");
     }
+}
+
+namespace {
+// Every entry under a folder with its size and time of change: a write
+// anywhere in it changes the listing (also for root, whom no mode stops).
+QStringList Listing(const QString& root)
+{
+    QStringList lines;
+    for (QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        lines << QStringLiteral("%1 %2 %3").arg(info.filePath().mid(root.size())).arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    lines.sort();
+    return lines;
+}
+
+// While it lives, nobody may write the folder (chmod -R a-w).
+struct TReadOnlyTree {
+    QString Root;
+    void Set(bool writable) const
+    {
+        QProcess chmod;
+        chmod.start("chmod", {"-R", writable ? "u+w" : "a-w", Root});
+        chmod.waitForFinished();
+    }
+    explicit TReadOnlyTree(QString root) : Root(std::move(root)) { Set(false); }
+    ~TReadOnlyTree() { Set(true); }
+};
+} // namespace
+
+// Installed into a prefix of its own that may not be written, the program
+// finds its data there and keeps what it writes in the user's data folder: a
+// template edited with the keys and a disc looked up through the menu. The
+// desktop entry, the file type and the icon are installed, and the window
+// carries the icon.
+TEST(InstalledProgram, FromAReadOnlyPrefixItKeepsADiscAndAnEditedTemplateInTheUsersDataFolder)
+{
+    TDisplay screen;
+    if (const QString missing = screen.Start(false); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const QString prefix = TestSupport::MakeTempDir() + "/prefix";
+    {
+        QProcess install;
+        install.start("cmake", {"--install", QDir::cleanPath(TestSupport::BinDir() + "/.."), "--prefix", prefix});
+        ASSERT_TRUE(install.waitForFinished(TestSupport::WaitCeilingMs()));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    }
+    const QString share = prefix + "/share";
+    EXPECT_EQ(QImage(share + "/icons/hicolor/48x48/apps/tessavik.png").size(), QSize(48, 48));
+    const QByteArray entry = TestSupport::ReadFile(share + "/applications/tessavik.desktop");
+    EXPECT_TRUE(entry.contains("\nExec=tessavik %f\n") && entry.contains("\nIcon=tessavik\n") &&
+                entry.contains("\nMimeType=application/x-tessavik;\n"))
+        << entry.toStdString();
+    if (const QString validate = QStandardPaths::findExecutable("desktop-file-validate"); !validate.isEmpty()) {
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(validate, {share + "/applications/tessavik.desktop"});
+        check.waitForFinished();
+        EXPECT_EQ(check.exitCode(), 0);
+        EXPECT_EQ(check.readAll().toStdString(), "");
+    }
+    // The file type, once the desktop's database has taken it in.
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+        EXPECT_TRUE(TestSupport::ReadFile(share + "/mime/globs2").contains(":application/x-tessavik:*.tvk\n"));
+    }
+
+    const TReadOnlyTree readOnly(prefix);
+    const QStringList installed = Listing(prefix);
+    const QString config = TestSupport::MakeTempDir(), data = TestSupport::MakeTempDir() + "/data";
+    TestCddbServer server;
+    server.Reply("cddb+query+0200B401+1+150+180", "200 rock 0200B401 Some Artist / Some Album\r\n");
+    server.Reply("cddb+read+rock+0200B401", "210 rock 0200B401 CD database entry follows\r\n"
+                                            "DTITLE=Some Artist / Some Album\r\nTTITLE0=Opening\r\n.\r\n");
+    TIniFile settings(config + "/tessavik/velkaro3.ini");
+    settings.WriteString("Setting", "CDDevice",
+                         TestSupport::MakeCueImage(TestSupport::MakeTempDir(), "disc", {150}, 150 + 180 * 75));
+    settings.WriteString("Setting", "CDDBServer", server.BaseUrl());
+    TChild program;
+    QProcessEnvironment env = screen.Env;
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("TESSAVIK_TRACE", "1");
+    env.insert("XDG_CONFIG_HOME", config);
+    env.insert("XDG_DATA_HOME", data);
+    program.Process.setProcessEnvironment(env);
+    program.Process.setWorkingDirectory(TestSupport::MakeTempDir());
+    program.Process.start(prefix + "/bin/tessavik", {EmptyProject()});
+
+    QString trace;
+    auto traced = [&](const QString& line) {
+        return TestSupport::WaitFor(
+            [&] {
+                trace += QString::fromUtf8(program.Process.readAllStandardError());
+                return trace.contains(line);
+            },
+            "the program's trace to show " + line);
+    };
+    auto xdo = [&](const QStringList& args) { return RunTool(screen.Env, screen.Xdotool, args).trimmed(); };
+    auto window = [&](const QString& name) { return xdo({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0); };
+    auto keyboardIn = [&](const QString& name) {
+        return TestSupport::WaitFor(
+            [&] {
+                const QString id = window(name);
+                return !id.isEmpty() && xdo({"getwindowfocus"}) == id;
+            },
+            "the window " + name + " to have the keyboard");
+    };
+    // Its own texts and skin, from the installed data folder.
+    ASSERT_TRUE(traced("painted FrmMain skinned\n"));
+    EXPECT_TRUE(trace.contains(QString::fromUtf8("shown FrmMain prazdny.tvk - Tessavik\n"))) << trace.toStdString();
+    ASSERT_TRUE(keyboardIn("prazdny"));
+    EXPECT_TRUE(RunTool(screen.Env, "xprop", {"-id", window("prazdny"), "_NET_WM_ICON"}).contains("Icon (48 x 48)"));
+
+    // Nový, Upravit (the second stop of Tab), a new name for the first disc
+    // template, OK.
+    xdo({"key", "ctrl+n"});
+    ASSERT_TRUE(keyboardIn("^V.+ablony$"));
+    xdo({"key", "Tab", "Tab", "space"});
+    ASSERT_TRUE(keyboardIn("^Editace"));
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "Muj arch"});
+    xdo({"key", "Return"});
+    const QString templates = data + "/tessavik/defcd.ini";
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return TestSupport::ReadFile(templates).contains("\nCombo1=Muj arch"); },
+                                     "the edited template in the user's template file"));
+    ASSERT_TRUE(keyboardIn("^V.+ablony$"));
+    xdo({"key", "Escape"});
+    ASSERT_TRUE(keyboardIn("prazdny"));
+
+    // "Vložit obsah CD z CDDB", the last item of "Úpravy".
+    const qsizetype windows = xdo({"search", "--onlyvisible", "--class", "tessavik"}).count('\n');
+    xdo({"key", "alt+u"});
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return xdo({"search", "--onlyvisible", "--class", "tessavik"}).count('\n') > windows; },
+        "the menu Úpravy to open"));
+    xdo({"key", "Up", "Return"});
+    ASSERT_TRUE(traced(QString::fromUtf8("message CD bylo načteno")));
+    ASSERT_TRUE(keyboardIn("^Tessavik$"));
+    xdo({"key", "Return"});
+    ASSERT_TRUE(traced("shown CDDatabaseForm"));
+    TCDDatabase catalogue(nullptr, data + "/tessavik");
+    TAccessDBEntry disc;
+    ASSERT_TRUE(catalogue.Find("0200B401", disc));
+    EXPECT_EQ(disc.ArtistTitle, "Some Artist");
+
+    // Nothing was written into the program's own folder.
+    EXPECT_EQ(Listing(prefix), installed);
 }

@@ -1,7 +1,7 @@
 // fuzz-layer: tv_designer
-// Records of the two picture-text classes read and then drawn the way a
-// project file's rebuilders draw them: the circle from the parameter string,
-// the glyph outlines at the object's size. Exceptions of the class library
+// Records of the two picture-text classes read and then drawn the way
+// opening a project draws them: the circle from the parameter string, the
+// glyph outlines at the object's size. Exceptions of the class library
 // end a command and are fine; a crash, a hang or undefined behaviour is a find.
 #include "classlib/graphics/font.h"
 #include "classlib/streaming/component_stream.h"

@@ -2,7 +2,7 @@
 // A project or style file from arbitrary bytes, read and checked as opening
 // it does before anything of the design changes: the records, the template
 // numbers and circle parameters of a project, and the places and sizes every
-// object rebuilt from a record takes. No window is built, so that a run
+// object read from a record takes. No window is built, so that a run
 // covers many inputs; building from checked records is the designer tests'
 // part. An exception leaving the reading, a crash or undefined behaviour is
 // a find.

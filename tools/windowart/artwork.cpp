@@ -129,6 +129,53 @@ QImage StartRing()
     return img;
 }
 
+QImage ProgramIcon(int size)
+{
+    QImage img = Layer(size, size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 64-unit grid; a small icon keeps whole-pixel rims.
+    p.scale(size / 64.0, size / 64.0);
+    const QPointF c(32, 32);
+    QRadialGradient body(c, 31);
+    body.setColorAt(0.0, QColor(235, 240, 248));
+    body.setColorAt(0.7, QColor(190, 200, 215));
+    body.setColorAt(1.0, QColor(150, 160, 180));
+    p.setPen(QPen(QColor(70, 80, 100), size >= 32 ? 1.5 : 2.5));
+    p.setBrush(body);
+    p.drawEllipse(c, 30.5, 30.5);
+    if (size >= 32)
+        Sheen(p, c, 29, 90);
+    // The printed label: the lower half-ring in the program's blue.
+    QPainterPath label;
+    label.moveTo(c + QPointF(-27, 0));
+    label.arcTo(QRectF(5, 5, 54, 54), 180, 180);
+    label.lineTo(c + QPointF(14, 0));
+    label.arcTo(QRectF(18, 18, 28, 28), 0, -180);
+    label.closeSubpath();
+    QLinearGradient blue(0, 32, 0, 60);
+    blue.setColorAt(0.0, QColor(70, 110, 170));
+    blue.setColorAt(1.0, kBlue);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    p.drawPath(label);
+    // Lines of a track list on the label.
+    if (size >= 24) {
+        p.setPen(QPen(QColor(255, 255, 255, 200), size >= 48 ? 1.2 : 2));
+        p.drawLine(QPointF(17, 42), QPointF(47, 42));
+        p.drawLine(QPointF(21, 48), QPointF(43, 48));
+    }
+    // The hub and its hole, which lets the background through.
+    p.setPen(QPen(QColor(90, 100, 120), size >= 32 ? 1 : 2));
+    p.setBrush(QColor(215, 222, 232));
+    p.drawEllipse(c, 10, 10);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(c, 4.5, 4.5);
+    return img;
+}
+
 QImage AboutBackground()
 {
     QImage img(456, 242, QImage::Format_RGB32);

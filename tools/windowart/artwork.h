@@ -15,6 +15,9 @@ QImage AboutEmblem(const QImage& background);
 // on a key colour, their edges blended into the window colour.
 QImage ExportIcon();
 QImage OffsetArrow(bool vertical);
+// The program's icon, size x size pixels on a clear background: a disc
+// with its label, drawn for each size so the small ones stay sharp.
+QImage ProgramIcon(int size);
 // The colour of every transparent outside.
 QRgb KeyColour();
 } // namespace WindowArt

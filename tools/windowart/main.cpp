@@ -1,5 +1,7 @@
 // windowart <folder>: draws the pictures of the small windows into the folder
 // (JPEG through our JPEG codec, BMP through our bitmap writer).
+// windowart --icons <folder> <n>...: draws the program's icon in each size
+// n of the icon theme, as <folder>/hicolor/<n>x<n>/apps/tessavik.png.
 
 #include "artwork.h"
 
@@ -40,13 +42,36 @@ bool WriteBmp(const QString& path, const QImage& image)
     bmp.SetImage(image, pf24bit);
     return Write(path, bmp.SaveToBytes());
 }
+
+bool WriteIcons(const QString& dir, const QStringList& sizes)
+{
+    bool ok = !sizes.isEmpty();
+    for (const QString& text : sizes) {
+        const int size = text.toInt();
+        if (size < 8 || size > 1024) {
+            std::fprintf(stderr, "windowart: no icon size: %s\n", qPrintable(text));
+            return false;
+        }
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(dir).arg(size);
+        QDir().mkpath(folder);
+        const QString path = folder + "/tessavik.png";
+        if (!WindowArt::ProgramIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "windowart: cannot write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 3 && args[1] == "--icons")
+        return WriteIcons(args[2], args.mid(3)) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: windowart <folder>\n");
+        std::fprintf(stderr, "usage: windowart <folder> | windowart --icons <folder> <size>...\n");
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

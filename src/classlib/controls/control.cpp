@@ -380,8 +380,8 @@ void TControl::SetCursor(TCursor c) { FCursor = c; }
 
 void TControl::SetPopupMenu(TPopupMenu* menu)
 {
-    if (FPopupMenu)
-        FPopupMenu->RemoveFreeNotification(this);
+    // The link to a menu no longer ours stays: the menu may still name us as
+    // its popup component and must hear of our going.
     FPopupMenu = menu;
     if (menu)
         menu->FreeNotification(this);
@@ -409,9 +409,11 @@ void TControl::BringToFront()
 {
     if (!FParent)
         return;
+    // Found from the top, where what is raised mostly lies already.
     auto& list = FParent->FControls;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    list.push_back(this);
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend())
+        std::rotate(list.rbegin(), it, it + 1);
     Invalidate();
 }
 
@@ -420,8 +422,9 @@ void TControl::SendToBack()
     if (!FParent)
         return;
     auto& list = FParent->FControls;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    list.insert(list.begin(), this);
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end())
+        std::rotate(list.begin(), it, it + 1);
     Invalidate();
 }
 

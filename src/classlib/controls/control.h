@@ -321,6 +321,9 @@ public:
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // Brings these children to the front in this order, as BringToFront of
+    // each in turn would, in one pass.
+    void BringControlsToFront(const std::vector<TControl*>& controls);
     // The topmost visible, enabled child at a client point (graphic ones only unless allowWin).
     TControl* ControlAtPos(int x, int y, bool allowDisabled = false, bool allowWinControls = false) const;
     bool ContainsControl(const TControl* control) const;

@@ -2,6 +2,7 @@
 
 #include "platform/scroll_info.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
@@ -545,6 +546,35 @@ void TListBox::KeyDown(int& key, TShiftState shift)
     if (i != FItemIndex) {
         SetItemIndex(i);
         Click();
+    }
+}
+
+void TListBox::KeyPress(QChar& key)
+{
+    TCustomControl::KeyPress(key);
+    const int count = FItems.Count();
+    if (key.isNull() || !key.isPrint() || count == 0)
+        return;
+    // A pause starts a new word, as in the platform's list boxes.
+    if (!FLastTyped.isValid() || FLastTyped.elapsed() > QApplication::keyboardInputInterval())
+        FTyped.clear();
+    FLastTyped.restart();
+    FTyped += key;
+    // One letter, or the same letter again and again, steps to the next line
+    // starting with it; a longer word may stay on the chosen line.
+    const bool oneLetter = FTyped.count(FTyped.at(0)) == FTyped.size();
+    const QString prefix = oneLetter ? FTyped.left(1) : FTyped;
+    const int from = oneLetter ? FItemIndex + 1 : std::max(FItemIndex, 0);
+    for (int k = 0; k < count; ++k) {
+        const int i = (from + k) % count;
+        if (FItems[i].startsWith(prefix, Qt::CaseInsensitive)) {
+            key = QChar();
+            if (i != FItemIndex) {
+                SetItemIndex(i);
+                Click();
+            }
+            return;
+        }
     }
 }
 

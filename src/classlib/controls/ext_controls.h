@@ -5,6 +5,7 @@
 #include "classlib/controls/std_controls.h"
 #include "classlib/strings.h"
 
+#include <QElapsedTimer>
 #include <QScrollArea>
 class QScrollBar;
 class QTimer;
@@ -148,6 +149,8 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void Paint() override;
     void KeyDown(int& key, TShiftState shift) override;
+    // Letters typed in quick succession choose the next line that starts with them.
+    void KeyPress(QChar& key) override;
     void BoundsChanged() override;
     int VisibleLines() const;
     void UpdateScrollBar();
@@ -161,6 +164,8 @@ private:
     int FTopIndex = 0;
     TBorderStyle FBorderStyle = bsSingleBorder;
     QPointer<QScrollBar> FScroll;
+    QString FTyped;
+    QElapsedTimer FLastTyped;
 };
 
 class TTimer : public TComponent {

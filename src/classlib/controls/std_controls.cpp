@@ -22,6 +22,20 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
     AdjustBounds();
 }
 
+void TLabel::SetFocusControl(TWinControl* c)
+{
+    FFocusControl = c;
+    if (c)
+        c->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation)
+{
+    TGraphicControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FFocusControl)
+        FFocusControl = nullptr;
+}
+
 void TLabel::SetAutoSize(bool v)
 {
     if (v == FAutoSize)

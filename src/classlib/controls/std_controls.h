@@ -35,9 +35,10 @@ public:
     bool PlainText() const { return FPlainText; }
     void SetPlainText(bool v);
     TWinControl* FocusControl() const { return FFocusControl; }
-    void SetFocusControl(TWinControl* c) { FFocusControl = c; }
+    void SetFocusControl(TWinControl* c);
     // Sizes the label to its text (what AutoSize does on every change).
     void AdjustBounds();
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     void Paint() override;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <unordered_set>
 
 // ---------------------------------------------------------------- TControlWidget
 
@@ -285,7 +286,7 @@ void TWinControl::Repaint()
 
 void TWinControl::InsertControl(TControl* control)
 {
-    if (!control || ContainsControl(control))
+    if (!control || control->FParent == this)
         return;
     control->FParent = this;
     FControls.push_back(control);
@@ -308,9 +309,14 @@ void TWinControl::InsertControl(TControl* control)
 
 void TWinControl::RemoveControl(TControl* control)
 {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end())
+    if (!control || control->FParent != this)
         return;
+    // Found from the top: what goes mostly lies there, and a whole design
+    // freed from its top down costs nothing per object.
+    auto top = std::find(FControls.rbegin(), FControls.rend(), control);
+    if (top == FControls.rend())
+        return;
+    auto it = std::prev(top.base());
     if (FCaptureControl == control)
         FCaptureControl = nullptr;
     if (FMouseControl == control)
@@ -333,6 +339,31 @@ void TWinControl::RemoveControl(TControl* control)
 bool TWinControl::ContainsControl(const TControl* control) const
 {
     return std::find(FControls.begin(), FControls.end(), control) != FControls.end();
+}
+
+void TWinControl::BringControlsToFront(const std::vector<TControl*>& controls)
+{
+    // The order BringToFront of each in turn gives, in one pass: the others
+    // keep their order beneath.
+    const std::unordered_set<const TControl*> named(controls.begin(), controls.end());
+    auto top = std::stable_partition(FControls.begin(), FControls.end(),
+                                     [&named](const TControl* c) { return named.count(c) == 0; });
+    std::unordered_set<const TControl*> ours(top, FControls.end());
+    FControls.erase(top, FControls.end());
+    QRect area;
+    for (TControl* c : controls) {
+        if (ours.erase(c) == 0) // not ours, or named twice
+            continue;
+        FControls.push_back(c);
+        if (c->IsGraphic()) {
+            if (c->FVisible)
+                area |= c->BoundsRect().ToQRect();
+        } else if (auto* wc = static_cast<TWinControl*>(c); wc->FWidget) {
+            wc->OuterWidget()->raise();
+        }
+    }
+    if (!area.isEmpty() && HandleAllocated())
+        ClientWidget()->update(area);
 }
 
 TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled, bool allowWinControls) const
@@ -573,7 +604,7 @@ void TWinControl::WndProc(TMessage& m)
             if (key == 0)
                 return; // handled: the window does not see the key
         }
-        if (auto* ke = dynamic_cast<QKeyEvent*>(m.Event); ke && OnKeyPress && !ke->text().isEmpty()) {
+        if (auto* ke = dynamic_cast<QKeyEvent*>(m.Event); ke && !ke->text().isEmpty()) {
             QChar ch = ke->text().at(0);
             KeyPress(ch);
             if (ch.isNull())

@@ -507,6 +507,9 @@ void TCustomForm::VisibleChanged()
 void TCustomForm::SetActiveControl(TWinControl* control)
 {
     FActiveControl = control;
+    // Not always ours: a control owned elsewhere must tell us of its going.
+    if (control)
+        control->FreeNotification(this);
     FActiveWidget = control ? control->Handle() : nullptr;
     if (FOuter && FOuter->isVisible())
         FocusActiveControl();

@@ -132,13 +132,14 @@ public:
     bool AutoPopup() const { return FAutoPopup; }
     void SetAutoPopup(bool v) { FAutoPopup = v; }
     TComponent* PopupComponent() const { return FPopupComponent; }
-    void SetPopupComponent(TComponent* c) { FPopupComponent = c; }
+    void SetPopupComponent(TComponent* c);
     // Shows the menu at a screen point and runs its loop until it closes.
     virtual void Popup(int x, int y);
     TNotifyEvent OnPopup;
 
     // Tests see what would be shown through this hook (the menu, the point) instead of a menu loop.
     static std::function<void(TPopupMenu*, int, int)> PopupHook;
+    void Notification(TComponent* component, TOperation operation) override;
 
     // A window set here measures and draws the items (WM_MEASUREITEM/WM_DRAWITEM) while shown.
     void SetOwnerDrawWindow(QWidget* window) { FOwnerDrawWindow = window; }

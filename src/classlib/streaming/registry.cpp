@@ -10,6 +10,27 @@ const TPropInfo* TStreamClass::FindProperty(const QString& name) const
     return nullptr;
 }
 
+TStreamClass TStreamClass::Keeping(const QStringList& kept) const
+{
+    auto keeps = [&kept](const QString& name) {
+        for (const QString& k : kept)
+            if (name.compare(k, Qt::CaseInsensitive) == 0 ||
+                (name.size() > k.size() && name[k.size()] == QLatin1Char('.') &&
+                 name.startsWith(k, Qt::CaseInsensitive)))
+                return true;
+        return false;
+    };
+    TStreamClass reading = *this;
+    for (TPropInfo& p : reading.Properties)
+        if (!keeps(p.Name)) {
+            p.SetOrd = [](TComponent&, int64_t) {};
+            p.SetStr = [](TComponent&, const QString&) {};
+            p.SetRef = [](TComponent&, const QString&) {};
+            p.SetBin = [](TComponent&, const QByteArray&) {};
+        }
+    return reading;
+}
+
 void TStreamRegistry::Register(TStreamClass streamClass)
 {
     const QString name = streamClass.ClassName;

@@ -69,6 +69,12 @@ public:
 
     // By name, letter case ignored; null when the class has no such property.
     const TPropInfo* FindProperty(const QString& name) const;
+
+    // The class for a reader that keeps only the named properties of a record
+    // (a sub-object's name keeps all its "." properties). The others are
+    // still read and their values checked, then dropped: the component keeps
+    // what it was created with. Dropped binary data is not looked into.
+    TStreamClass Keeping(const QStringList& kept) const;
 };
 
 class TStreamRegistry {

@@ -19,6 +19,10 @@ TFrmEditSablona::TFrmEditSablona(TComponent* owner) : TTemplateEditor(owner, QSt
     PRL = row("lbPRL", "PRL", "PRL", QStringLiteral("Zleva:"), false, 76);
     PRS = row("lbPRS", "PRS", "PRS", QStringLiteral("Velký průměr:"), true, 104);
     PRV = row("lbPRV", "PRV", "PRV", QStringLiteral("Průměr středu:"), true, 132);
+    // The disc's bounding square lies on the sheet; its hole inside the disc.
+    AddSpan(PRT, PRS, SheetHeightMm);
+    AddSpan(PRL, PRS, SheetWidthMm);
+    SetHole(PRV, PRS);
     CreateButtons(180);
     if (!FrmEditSablona)
         FrmEditSablona = this;

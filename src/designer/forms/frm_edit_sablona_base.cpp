@@ -5,6 +5,8 @@
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_new.h"
 
+#include <QHash>
+
 namespace {
 const QString kCountKey = QStringLiteral("ComboSize");
 const QString kNameKey = QStringLiteral("Combo");
@@ -105,30 +107,77 @@ void TTemplateEditor::btnPridatClick(TComponent*)
     ResetExtrasForAdd();
 }
 
+void TTemplateEditor::AddSpan(TEdit* position, TEdit* extent, double sheet) { FSpans.push_back({position, extent, sheet}); }
+
+void TTemplateEditor::SetHole(TEdit* hole, TEdit* outer)
+{
+    FHole = hole;
+    FOuter = outer;
+}
+
+QString TTemplateEditor::TitleOf(const TEdit* edit) const
+{
+    for (const TField& f : FFields)
+        if (f.Edit == edit)
+            return f.Title;
+    return QString();
+}
+
+bool TTemplateEditor::Refuse(TEdit* edit, const QString& message)
+{
+    ShowMessageBox(nullptr, message, Caption(), MB_OK | MB_ICONWARNING);
+    if (edit->CanFocus())
+        edit->SetFocus();
+    return false;
+}
+
 bool TTemplateEditor::CheckFields()
 {
+    QHash<const TEdit*, double> value;
     for (const TField& f : FFields) {
         double mm = 0;
-        QString problem;
         const QString text = f.Edit->Text();
         if (text.trimmed().isEmpty())
-            problem = QStringLiteral("Pole „%1“ je prázdné. Zapište do něj délku v milimetrech: číslo "
-                                     "s desetinnou čárkou, nejvýše 1000.")
-                          .arg(f.Title);
-        else if (!TemplateLengthOf(text, mm))
-            problem = QStringLiteral("Pole „%1“ musí obsahovat délku v milimetrech: číslo s desetinnou čárkou, "
-                                     "nejvýše 1000. „%2“ jím není.")
-                          .arg(f.Title, text);
-        else if (f.Size && mm < SmallestTemplateSize)
-            // Smaller is no label to design: the surface would show nothing.
-            problem = QStringLiteral("Pole „%1“ je rozměr: musí být nejméně %2.").arg(f.Title, SmallestTemplateSizeText());
-        if (!problem.isEmpty()) {
-            ShowMessageBox(nullptr, problem, Caption(), MB_OK | MB_ICONWARNING);
-            if (f.Edit->CanFocus())
-                f.Edit->SetFocus();
-            return false;
-        }
+            return Refuse(f.Edit, QStringLiteral("Pole „%1“ je prázdné. Zapište do něj délku v milimetrech: číslo "
+                                                 "s desetinnou čárkou, nejvýše 1000.")
+                                      .arg(f.Title));
+        if (!TemplateLengthOf(text, mm))
+            return Refuse(f.Edit, QStringLiteral("Pole „%1“ musí obsahovat délku v milimetrech: číslo s desetinnou "
+                                                 "čárkou, nejvýše 1000. „%2“ jím není.")
+                                      .arg(f.Title, text));
+        // Smaller is no label to design: the surface would show nothing.
+        if (f.Size && mm < SmallestTemplateSize)
+            return Refuse(f.Edit, QStringLiteral("Pole „%1“ je rozměr: musí být nejméně %2.")
+                                      .arg(f.Title, SmallestTemplateSizeText()));
+        value.insert(f.Edit, mm);
     }
+    // Where the label would leave the sheet the print would lose it: each size
+    // first by itself, then each position with its size.
+    for (const TField& f : FFields) {
+        double most = -1;
+        for (const TSpan& s : FSpans)
+            if (s.Extent == f.Edit && (most < 0 || s.Sheet < most))
+                most = s.Sheet;
+        if (most >= 0 && value[f.Edit] > most)
+            return Refuse(f.Edit, QStringLiteral("Pole „%1“ musí být od %2 do %3 mm: větší etiketa se na arch %4 "
+                                                 "nevejde.")
+                                      .arg(f.Title, FloatToStr(SmallestTemplateSize), FloatToStr(most), SheetText()));
+    }
+    constexpr double kRounding = 1e-9; // sums of decimal millimetres are not exact
+    for (const TSpan& s : FSpans) {
+        const double position = value[s.Position], extent = value[s.Extent];
+        if (position < 0 || position + extent > s.Sheet + kRounding)
+            return Refuse(s.Position, QStringLiteral("Pole „%1“ musí být od 0 do %2 mm: s rozměrem „%3“ %4 mm by "
+                                                     "jinak etiketa přesáhla arch %5.")
+                                          .arg(TitleOf(s.Position), FloatToStr(s.Sheet - extent), TitleOf(s.Extent),
+                                               FloatToStr(extent), SheetText()));
+    }
+    // A hole as large as the disc leaves nothing to print on.
+    if (FHole && value[FHole] >= value[FOuter])
+        return Refuse(FHole, QStringLiteral("Pole „%1“ musí být od %2 mm a menší než „%3“ %4 mm: jinak by z etikety "
+                                            "zbyl jen otvor.")
+                                 .arg(TitleOf(FHole), FloatToStr(SmallestTemplateSize), TitleOf(FOuter),
+                                      FloatToStr(value[FOuter])));
     return true;
 }
 
@@ -139,7 +188,7 @@ void TTemplateEditor::BtnOkClick(TComponent*)
         return;
     const int number = FAddMode ? FNewNumber : TemplateNumber();
     const QString num = QString::number(number);
-    TIniFile ini(TemplateFileName());
+    TIniFile ini(TemplateFileForWriting());
     // Values go in as typed: the chooser and its callers convert them.
     if (FAddMode && CountBeforeName())
         ini.WriteString(FSection, kCountKey, num);
@@ -160,7 +209,7 @@ void TTemplateEditor::btnSmazatClick(TComponent*)
         return;
     const int count = ReadCount();
     // Only the count shrinks: the template's keys stay beyond it.
-    TIniFile(TemplateFileName()).WriteString(FSection, kCountKey, QString::number(count - 1));
+    TIniFile(TemplateFileForWriting()).WriteString(FSection, kCountKey, QString::number(count - 1));
     Nazev->SetText(QString());
     for (const TField& f : FFields)
         f.Edit->SetText(QString());

@@ -62,15 +62,31 @@ protected:
     TLabel* AddLabel(const char* name, const QString& text, TWinControl* parent, int left, int top);
     // "ComboSize" of the section as text (the editor's own default), as an integer.
     int ReadCount() const;
+    // One axis of the label on the sheet: where it starts and how far it
+    // reaches, both within the sheet's length along that axis.
+    void AddSpan(TEdit* position, TEdit* extent, double sheet);
+    // The disc's hole, smaller than its outer diameter.
+    void SetHole(TEdit* hole, TEdit* outer);
 
 private:
+    struct TSpan {
+        TEdit* Position;
+        TEdit* Extent;
+        double Sheet;
+    };
     void AfterWrite();
-    // Every number field a length, every size at least the smallest; otherwise the
-    // field is named in a message, gets the focus, and false.
+    // Every number field a length, every size at least the smallest, the label
+    // whole on the sheet and its hole smaller than the disc; otherwise the field
+    // is named in a message with the values it accepts, gets the focus, and false.
     bool CheckFields();
+    bool Refuse(TEdit* edit, const QString& message);
+    QString TitleOf(const TEdit* edit) const;
     QString FSection;
     QString FDefaultCount;
     std::vector<TField> FFields;
+    std::vector<TSpan> FSpans;
+    TEdit* FHole = nullptr;
+    TEdit* FOuter = nullptr;
     bool FAddMode = false;
     int FNewNumber = 0;
 };

@@ -39,6 +39,11 @@ TFrmEditSablonaBox::TFrmEditSablonaBox(TComponent* owner) : TTemplateEditor(owne
     PRL2 = row(GroupBox2, "PRL2", "PR2L", QStringLiteral("Zleva:"), false, 46);
     PRS2 = row(GroupBox2, "PRS2", "PR2S", QStringLiteral("Šířka:"), true, 72);
     PRV2 = row(GroupBox2, "PRV2", "PR2V", QStringLiteral("Výška:"), true, 98);
+    // Both rectangles lie on the sheet.
+    AddSpan(PRT, PRV, SheetHeightMm);
+    AddSpan(PRL, PRS, SheetWidthMm);
+    AddSpan(PRT2, PRV2, SheetHeightMm);
+    AddSpan(PRL2, PRS2, SheetWidthMm);
 
     SirkaBool = Placed(new TCheckBox(this), "SirkaBool", this, 16, 176, 120, 17);
     SirkaBool->SetCaption(QStringLiteral("Na šířku"));

@@ -1,6 +1,9 @@
 #include "designer/forms/frm_korekce.h"
 
+#include "classlib/forms/message_box.h"
 #include "designer/forms/window_art.h"
+
+#include <QRegularExpression>
 
 TFrmKorekce* FrmKorekce = nullptr;
 
@@ -76,8 +79,35 @@ TFrmKorekce::~TFrmKorekce()
 
 void TFrmKorekce::FormShow(TComponent*) { FConfirmed = false; }
 
+bool TFrmKorekce::CheckOffset(TSpinEdit* edit, const TLabel* label)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
+    const QString text = edit->Caption().trimmed();
+    if (!wholeNumber.match(text).hasMatch())
+        return true;
+    // A number too long for any integer is a number typed, and too large.
+    bool ok = false;
+    const long long mm = text.toLongLong(&ok);
+    if (ok && mm >= -MaxPrintCorrection && mm <= MaxPrintCorrection)
+        return true;
+    QString field = label->Caption().trimmed();
+    if (field.endsWith(QLatin1Char(':')))
+        field.chop(1);
+    ShowMessageBox(nullptr,
+                   QStringLiteral("Pole „%1“ musí být celé číslo od -%2 do %2 mm: o víc žádný arch etiket posun "
+                                  "tisku nedovoluje.")
+                       .arg(field)
+                       .arg(MaxPrintCorrection),
+                   Caption(), MB_OK | MB_ICONWARNING);
+    if (edit->CanFocus())
+        edit->SetFocus();
+    return false;
+}
+
 void TFrmKorekce::btnOK1Click(TComponent*)
 {
+    if (!CheckOffset(offx, Label1) || !CheckOffset(offy, Label2))
+        return;
     FConfirmed = true;
     Close();
 }

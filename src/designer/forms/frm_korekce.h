@@ -7,6 +7,11 @@
 #include "classlib/controls/std_controls.h"
 #include "classlib/forms/form.h"
 
+// The largest shift of the print either way, in whole millimetres: labels lie
+// a few millimetres from a sheet's edges, so a printer that misses by more
+// than this needs mending, not a correction.
+constexpr int MaxPrintCorrection = 50;
+
 class TFrmKorekce : public TForm {
 public:
     TV_CLASS_NAME(TFrmKorekce)
@@ -34,6 +39,10 @@ public:
     void btnStorno1Click(TComponent* sender);
 
 private:
+    // A whole number beyond the largest correction: the field is named in a
+    // message with the range, gets the focus, and false. Text that is no whole
+    // number counts as 0.
+    bool CheckOffset(TSpinEdit* edit, const TLabel* label);
     bool FConfirmed = false;
 };
 

@@ -3,13 +3,14 @@
 #include "classlib/forms/application.h"
 #include "classlib/forms/message_box.h"
 #include "classlib/inifiles.h"
+#include "classlib/program_folders.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_edit_sablona.h"
 #include "designer/forms/frm_edit_sablona_box.h"
 #include "designer/main/frm_main.h"
 
-#include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +19,6 @@ TFrmNew* FrmNew = nullptr;
 namespace {
 const QString kDiscSection = QStringLiteral("CD");
 const QString kBoxSection = QStringLiteral("KRAB");
-// Far more templates than any sheet file holds; a mistyped count must not
-// hang the window filling millions of lines.
-constexpr int kMaxTemplates = 1000;
 // Grey outlines of the preview shapes, and the label's light fill.
 constexpr TColor kOutline = 0x00808080;
 constexpr TColor kLabelFill = 0x00F2E6DC;
@@ -70,6 +68,28 @@ QString BadTemplateValue(const QHash<QString, QString>& own, const QHash<QString
     return QString();
 }
 
+// How many templates numbered from first to last the section holds: numbers
+// that one of a template's keys carries.
+int TemplatesHeld(const QHash<QString, QString>& values, int first, int last)
+{
+    static const QStringList kKeys = {QStringLiteral("combo"), QStringLiteral("prt"),   QStringLiteral("prl"),
+                                      QStringLiteral("prs"),   QStringLiteral("prv"),   QStringLiteral("pr2t"),
+                                      QStringLiteral("pr2l"),  QStringLiteral("pr2s"),  QStringLiteral("pr2v"),
+                                      QStringLiteral("sirka"), QStringLiteral("typ")};
+    QSet<int> held;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QString& key = it.key();
+        qsizetype digits = key.size();
+        while (digits > 0 && key.at(digits - 1).isDigit())
+            --digits;
+        bool ok = false;
+        const int n = key.mid(digits).toInt(&ok);
+        if (ok && n >= first && n <= last && kKeys.contains(key.left(digits)))
+            held.insert(n);
+    }
+    return int(held.size());
+}
+
 // A list for a message: the first few lines and how many more there are.
 QString ShortList(const QStringList& lines)
 {
@@ -91,6 +111,11 @@ int HalfMm(const QString& text)
 
 QString SmallestTemplateSizeText() { return FloatToStr(SmallestTemplateSize) + QStringLiteral(" mm"); }
 
+QString SheetText()
+{
+    return QStringLiteral("A4 (%1 × %2 mm)").arg(FloatToStr(SheetWidthMm), FloatToStr(SheetHeightMm));
+}
+
 bool TemplateLengthOf(const QString& text, double& mm)
 {
     // Anything beyond a metre is no label sheet and would ask for a design
@@ -98,11 +123,14 @@ bool TemplateLengthOf(const QString& text, double& mm)
     return TryStrToFloat(text, mm) && std::isfinite(mm) && std::fabs(mm) <= 1000.0;
 }
 
-QString TemplateFileName()
-{
-    const QString dir = FrmMain ? FrmMain->GetAppDir() : QCoreApplication::applicationDirPath();
-    return dir + QStringLiteral("/defcd.ini");
-}
+namespace {
+const QString kTemplateFile = QStringLiteral("defcd.ini");
+QString ShippedDir() { return FrmMain ? FrmMain->GetAppDir() : ProgramDataDir(); }
+} // namespace
+
+QString TemplateFileName() { return UserOrShippedFile(ShippedDir(), kTemplateFile); }
+
+QString TemplateFileForWriting() { return UserCopyForWriting(ShippedDir(), kTemplateFile); }
 
 TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
 {
@@ -111,7 +139,10 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
-    SetClientSize(553, 293);
+    // Wide and tall enough for the makers' sheets: a name such as
+    // "MediaLine 760-50475 A4 CD 118/41 mm – pozice 2" shows whole, and two
+    // dozen lines at a time.
+    SetClientSize(669, 417);
 
     auto place = [this](auto* c, const char* name, int l, int t, int w, int h) {
         return Placed(c, name, this, l, t, w, h);
@@ -127,17 +158,17 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     lbNadpis->Font()->SetHeight(-16);
     lbText = label("lbText", QStringLiteral("Zvolte šablonu archu, na který budete etiketu tisknout."), 12, 32);
     lbDisky = label("lbDisky", QStringLiteral("Etikety na disky:"), 12, 54);
-    lbObaly = label("lbObaly", QStringLiteral("Obaly a přebaly:"), 222, 54);
-    lbNahled = label("lbNahled", QStringLiteral("Náhled:"), 436, 54);
+    lbObaly = label("lbObaly", QStringLiteral("Obaly a přebaly:"), 352, 54);
+    lbNahled = label("lbNahled", QStringLiteral("Náhled:"), 552, 54);
 
-    ListBox1 = place(new TListBox(this), "ListBox1", 12, 70, 200, 176);
-    ListBox2 = place(new TListBox(this), "ListBox2", 222, 70, 200, 176);
+    ListBox1 = place(new TListBox(this), "ListBox1", 12, 70, 330, 303);
+    ListBox2 = place(new TListBox(this), "ListBox2", 352, 70, 190, 303);
     ListBox1->OnClick = [this](TComponent* s) { ListBox1Click(s); };
     ListBox2->OnClick = [this](TComponent* s) { ListBox2Click(s); };
     ListBox1->OnDblClick = [this](TComponent* s) { ListBox1DblClick(s); };
     ListBox2->OnDblClick = [this](TComponent* s) { ListBox2DblClick(s); };
 
-    Panel1 = place(new TPanel(this), "Panel1", 436, 70, 105, 147);
+    Panel1 = place(new TPanel(this), "Panel1", 552, 70, 105, 147);
     Panel1->SetBevelOuter(bvNone);
     Panel1->SetColor(clWhite);
     Panel1->SetCaption(QString());
@@ -153,14 +184,14 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     CL->Pen()->SetColor(kOutline);
     CL->Brush()->SetColor(clWhite);
 
-    btnUpravit = place(new TButton(this), "btnUpravit", 436, 224, 105, 25);
+    btnUpravit = place(new TButton(this), "btnUpravit", 552, 224, 105, 25);
     btnUpravit->SetCaption(QStringLiteral("Upravit"));
     btnUpravit->OnClick = [this](TComponent* s) { btnUpravitClick(s); };
-    btnOK = place(new TButton(this), "btnOK", 386, 258, 75, 25);
+    btnOK = place(new TButton(this), "btnOK", 502, 382, 75, 25);
     btnOK->SetCaption(QStringLiteral("&Ok"));
     btnOK->SetDefault(true);
     btnOK->OnClick = [this](TComponent* s) { btnOKClick(s); };
-    btnStorno = place(new TButton(this), "btnStorno", 466, 258, 75, 25);
+    btnStorno = place(new TButton(this), "btnStorno", 582, 382, 75, 25);
     btnStorno->SetCaption(QStringLiteral("&Storno"));
     btnStorno->SetCancel(true);
     btnStorno->OnClick = [this](TComponent* s) { btnStornoClick(s); };
@@ -168,7 +199,7 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     // The result fields lie beyond the right edge of the client area.
     int top = 0;
     auto field = [&](const char* name) {
-        TEdit* e = place(new TEdit(this), name, 600, top, 60, 21);
+        TEdit* e = place(new TEdit(this), name, 700, top, 60, 21);
         e->SetTabStop(false);
         top += 24;
         return e;
@@ -183,7 +214,7 @@ TFrmNew::TFrmNew(TComponent* owner) : TForm(owner)
     PRV2 = field("PRV2");
     TYP = field("TYP");
     NazevSablony = field("NazevSablony");
-    Sirka = place(new TCheckBox(this), "Sirka", 600, top, 60, 17);
+    Sirka = place(new TCheckBox(this), "Sirka", 700, top, 60, 17);
     Sirka->SetTabStop(false);
 
     OnShow = [this](TComponent* s) { FormShow(s); };
@@ -202,11 +233,17 @@ TTemplateList ReadTemplateList(const TIniFile& ini)
     TTemplateList list;
     list.FileError = ini.ReadError();
     const QHash<QString, QString> disc = SectionValues(ini, kDiscSection), box = SectionValues(ini, kBoxSection);
-    auto fill = [&](const QHash<QString, QString>& values, QStringList& names, std::vector<int>& numbers, bool isBox) {
+    auto fill = [&](const QHash<QString, QString>& values, QStringList& names, std::vector<int>& numbers, int& beyond,
+                    bool isBox) {
         int count = 0;
         if (!TryStrToInt(values.value(QStringLiteral("combosize")), count))
             count = 0;
-        count = std::min(count, kMaxTemplates);
+        // A mistyped count must not hang the window filling millions of lines;
+        // what the file holds beyond the most listed is told.
+        if (count > MaxListedTemplates) {
+            beyond = TemplatesHeld(values, MaxListedTemplates + 1, count);
+            count = MaxListedTemplates;
+        }
         for (int n = 1; n <= count; ++n) {
             const QString name = values.value(QStringLiteral("combo") + Num(n), QStringLiteral("?"));
             // A template that would fail as it is chosen is left out.
@@ -218,8 +255,8 @@ TTemplateList ReadTemplateList(const TIniFile& ini)
             numbers.push_back(n);
         }
     };
-    fill(disc, list.DiscNames, list.DiscNumbers, false);
-    fill(box, list.BoxNames, list.BoxNumbers, true);
+    fill(disc, list.DiscNames, list.DiscNumbers, list.DiscBeyond, false);
+    fill(box, list.BoxNames, list.BoxNumbers, list.BoxBeyond, true);
     return list;
 }
 
@@ -259,7 +296,7 @@ void TFrmNew::FormShow(TComponent*)
         ListBox2->Items()->Add(name);
     FDiscNumbers = list.DiscNumbers;
     FBoxNumbers = list.BoxNumbers;
-    ReportSkipped(list.FileError, list.Skipped);
+    ReportSkipped(list);
     FConfirmed = false;
     ListBox1->SetItemIndex(0);
     SetActiveControl(ListBox1);
@@ -268,15 +305,28 @@ void TFrmNew::FormShow(TComponent*)
     ReportAndGoOn([this] { ListBox1Click(ListBox1); });
 }
 
-void TFrmNew::ReportSkipped(const QString& fileError, const QStringList& skipped)
+void TFrmNew::ReportSkipped(const TTemplateList& list)
 {
-    const QString report =
-        !fileError.isEmpty() ? fileError
-        : skipped.isEmpty()  ? QString()
-                             : QStringLiteral("Tyto šablony ze souboru „%1“ nejsou v nabídce, protože některý jejich rozměr "
-                                           "není číslo v milimetrech (s desetinnou čárkou, nejvýše 1000) nebo některá "
-                                           "jejich velikost chybí či je menší než %2:\n%3")
-                                .arg(TemplateFileName(), SmallestTemplateSizeText(), ShortList(skipped));
+    QStringList parts;
+    if (!list.FileError.isEmpty())
+        parts << list.FileError;
+    if (!list.Skipped.isEmpty())
+        parts << QStringLiteral("Tyto šablony ze souboru „%1“ nejsou v nabídce, protože některý jejich rozměr "
+                                "není číslo v milimetrech (s desetinnou čárkou, nejvýše 1000) nebo některá "
+                                "jejich velikost chybí či je menší než %2:\n%3")
+                     .arg(TemplateFileName(), SmallestTemplateSizeText(), ShortList(list.Skipped));
+    if (list.DiscBeyond > 0 || list.BoxBeyond > 0) {
+        QString beyond = QStringLiteral("Soubor „%1“ má víc šablon, než nabídka ukáže: každý seznam ukazuje nejvýše "
+                                        "prvních %2. Vynechané šablony:")
+                             .arg(TemplateFileName())
+                             .arg(MaxListedTemplates);
+        if (list.DiscBeyond > 0)
+            beyond += QStringLiteral("\netikety na disky: %1").arg(ReadableNumber(list.DiscBeyond));
+        if (list.BoxBeyond > 0)
+            beyond += QStringLiteral("\nobaly a přebaly: %1").arg(ReadableNumber(list.BoxBeyond));
+        parts << beyond;
+    }
+    const QString report = parts.join(QStringLiteral("\n\n"));
     // Every New shows the chooser again: the same damage is told only once.
     if (report != FLastReport && !report.isEmpty())
         Application->MessageBox(report, QStringLiteral("Šablony"), MB_OK | MB_ICONWARNING);

@@ -1,6 +1,6 @@
 #pragma once
 // The template chooser: lists the disc and box templates of the template file
-// "defcd.ini" beside the program, previews the chosen one on a small A4 sheet
+// "defcd.ini", previews the chosen one on a small A4 sheet
 // and hands its values back in hidden fields.
 
 #include "classlib/controls/ext_controls.h"
@@ -9,8 +9,12 @@
 
 #include <vector>
 
-// The template file: "defcd.ini" in the program folder.
+// The template file "defcd.ini" that is read: the user's edited copy when
+// there is one, else the one shipped in the program folder.
 QString TemplateFileName();
+// The user's copy for an edit, made from the shipped file on the first edit;
+// raises EFileError when it cannot be made.
+QString TemplateFileForWriting();
 // A length of a template in millimetres: a number ("," as the decimal
 // separator) within a metre either way; false for anything else.
 bool TemplateLengthOf(const QString& text, double& mm);
@@ -20,16 +24,27 @@ bool TemplateLengthOf(const QString& text, double& mm);
 constexpr double SmallestTemplateSize = 1.0;
 // The smallest size as a message says it: "1 mm".
 QString SmallestTemplateSizeText();
+// The sheet every template lies on, in millimetres: A4 upright. A box that
+// prints turned is measured on the upright sheet too.
+constexpr double SheetWidthMm = 210.0;
+constexpr double SheetHeightMm = 297.0;
+// The sheet as a message says it: "A4 (210 × 297 mm)".
+QString SheetText();
 
 class TIniFile;
 
+// The most templates a list of the chooser shows.
+constexpr int MaxListedTemplates = 1000;
+
 // The templates of the template file that the chooser lists: the names and
 // numbers of the disc and box templates whose numbers are lengths, the ones
-// left out, and why the file could not be read at all.
+// left out, how many the file holds beyond the most a list shows, and why the
+// file could not be read at all.
 struct TTemplateList {
     QStringList DiscNames, BoxNames;
     std::vector<int> DiscNumbers, BoxNumbers;
     QStringList Skipped;
+    int DiscBeyond = 0, BoxBeyond = 0;
     QString FileError;
 };
 TTemplateList ReadTemplateList(const TIniFile& ini);
@@ -102,7 +117,7 @@ public:
 private:
     // Tells about a template file that could not be read, or templates left
     // out of the lists, once for one set of them.
-    void ReportSkipped(const QString& fileError, const QStringList& skipped);
+    void ReportSkipped(const TTemplateList& list);
     void ShowFields(const TTemplateFields& fields);
     bool FConfirmed = false;
     bool FBoxTemplate = false;

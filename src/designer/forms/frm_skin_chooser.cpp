@@ -3,13 +3,13 @@
 #include "classlib/forms/application.h"
 #include "classlib/inifiles.h"
 #include "classlib/pictures/picture.h"
+#include "classlib/program_folders.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_start.h"
 #include "designer/main/frm_main.h"
 #include "platform/shell.h"
 #include "skin/skin_data.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -84,7 +84,7 @@ TForm21::~TForm21()
 QString TForm21::SkinFolder()
 {
     // Beside the program, wherever it was started from.
-    const QString dir = FrmMain ? FrmMain->GetAppDir() : QCoreApplication::applicationDirPath();
+    const QString dir = FrmMain ? FrmMain->GetAppDir() : ProgramDataDir();
     return dir + QStringLiteral("/skiny");
 }
 

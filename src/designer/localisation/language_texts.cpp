@@ -5,9 +5,9 @@
 #include "classlib/forms/form.h"
 #include "classlib/forms/menus.h"
 #include "classlib/inifiles.h"
+#include "classlib/program_folders.h"
 #include "designer/main/frm_main.h"
 
-#include <QCoreApplication>
 
 namespace {
 // The window's own components first; then those owned by them (menu items of a
@@ -107,7 +107,7 @@ QString TargetName(const TLanguageLoader& loader, const TLanguageEntry& e)
 
 QString LanguageFileName()
 {
-    const QString appDir = FrmMain ? FrmMain->GetAppDir() : QCoreApplication::applicationDirPath();
+    const QString appDir = FrmMain ? FrmMain->GetAppDir() : ProgramDataDir();
     return appDir + QStringLiteral("/language.ini");
 }
 

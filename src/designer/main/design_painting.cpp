@@ -34,7 +34,7 @@ void CheckRegionBounds(std::initializer_list<int> values)
 double CheckMillimetres(double mm)
 {
     if (!std::isfinite(mm) || std::abs(mm) > 100000.0)
-        throw EInvalidOperation(QStringLiteral("%1 mm is beyond any label sheet").arg(mm));
+        throw EInvalidOperation(QStringLiteral("Rozměr %1 mm leží mimo každý arch etiket.").arg(ReadableNumber(mm)));
     return mm;
 }
 

@@ -23,14 +23,8 @@ void TFrmMain::CreateCatalogueControls()
     CDInfo1->SetName(QStringLiteral("CDInfo1"));
     CDDBConnect1 = new TCDDBConnect(this);
     CDDBConnect1->SetName(QStringLiteral("CDDBConnect1"));
-    // The catalogue file is made at start-up. If it cannot be, the program still
-    // starts; the catalogue window reports the reason when it is used.
-    try {
-        CDDatabase1 = new TCDDatabase(this);
-        CDDatabase1->SetName(QStringLiteral("CDDatabase1"));
-    } catch (const Exception&) {
-        CDDatabase1 = nullptr;
-    }
+    // The catalogue file is left alone until the catalogue is used: a file
+    // another program holds locked must not hold the start up.
     // The lookup asks its questions in the dialog windows.
     SetCDDBDialogs(CDDBWindowDialogs());
 }

@@ -51,45 +51,49 @@ int TFrmMain::ObjectCount() const
     return n;
 }
 
+void TFrmMain::Notification(TComponent* component, TOperation operation)
+{
+    TForm::Notification(component, operation);
+    if (operation != TOperation::opRemove)
+        return;
+    if (component == SizeLabel)
+        SizeLabel = nullptr; // the window is going: nothing stands for no selection
+    if (component == SelectedObject)
+        SelectedObject = SizeLabel;
+    if (component == FEditedObject)
+        FEditedObject = nullptr;
+}
+
 void TFrmMain::RenumberObjects()
 {
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (IsObject(Components(i)))
-            Components(i)->SetName(QString());
-    int k = 0;
-    for (int i = 0; i < ComponentCount(); ++i) {
-        TComponent* c = Components(i);
-        if (!IsObject(c))
-            continue;
-        if (c->Name().isEmpty())
-            c->SetName(QStringLiteral("C%1").arg(k));
-        c->SetComponentIndex(k);
-        ++k;
-    }
+    // One pass: the objects to the front in their order, then their names.
+    GatherComponents(IsObject);
+    for (int k = 0; k < ComponentCount() && IsObject(Components(k)); ++k)
+        Components(k)->SetName(QStringLiteral("C%1").arg(k));
 }
 
 void TFrmMain::DeleteObjects(bool all)
 {
     if (all)
         IMGBck->Picture()->Assign(BilyImg->Picture());
-    const int n = ObjectCount();
+    auto doomed = [all](const TComponent* c) {
+        if (!IsObject(c))
+            return false;
+        if (all)
+            return true;
+        const QString cls = c->ClassName();
+        auto* ctl = dynamic_cast<const TControl*>(c);
+        return ctl && ctl->DragCursor() == crHandPoint &&
+               (cls == QLatin1String("TLabel") || cls == QLatin1String("TImage") || cls == QLatin1String("TFImage") ||
+                cls == QLatin1String("TCFImage") || cls == QLatin1String("TShape"));
+    };
+    // The doomed go behind the rest, in their order, and are freed from the
+    // top down off the end of the list, where freeing moves nothing.
+    GatherComponents([&doomed](const TComponent* c) { return !doomed(c); });
     bool freed = false;
-    for (int i = n - 1; i >= 0; --i) {
-        TComponent* c = Components(i);
-        bool free = all;
-        if (!all) {
-            const QString cls = c->ClassName();
-            auto* ctl = dynamic_cast<TControl*>(c);
-            free = ctl && ctl->DragCursor() == crHandPoint &&
-                   (cls == QLatin1String("TLabel") || cls == QLatin1String("TImage") || cls == QLatin1String("TFImage") ||
-                    cls == QLatin1String("TCFImage") || cls == QLatin1String("TShape"));
-        }
-        if (free) {
-            if (SelectedObject == c)
-                SelectedObject = SizeLabel;
-            delete c;
-            freed = true;
-        }
+    for (int last = ComponentCount() - 1; last >= 0 && doomed(Components(last)); last = ComponentCount() - 1) {
+        delete Components(last);
+        freed = true;
     }
     RenumberObjects();
     RebuildLayerList();

@@ -4,11 +4,11 @@
 #include "classlib/forms/application.h"
 #include "classlib/forms/message_box.h"
 #include "classlib/inifiles.h"
+#include "classlib/program_folders.h"
 #include "classlib/sysutils.h"
 #include "classlib/system_errors.h"
 #include "designer/forms/frm_start.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -181,7 +181,7 @@ void TFrmMain::FormCreate(TComponent*)
     StartDir = QDir::currentPath();
     SetDecimalSeparator(QLatin1Char(','));
     WinDir = ConfigDir().left(260);
-    AppDir = QCoreApplication::applicationDirPath();
+    AppDir = ProgramDataDir();
     ObjectParent = PNLCD;
     PNLCD->SetDoubleBuffered(true);
     BckPnl->SetDoubleBuffered(true);
@@ -245,7 +245,7 @@ void TFrmMain::FormShow(TComponent*)
         FirstShow = false;
     }
     FormResize(this);
-    AppDir = QCoreApplication::applicationDirPath();
+    AppDir = ProgramDataDir();
     StartFile = ExpandLongPathName(StartFile);
     if (!StartFile.isEmpty())
         OtevriSoubor(StartFile);

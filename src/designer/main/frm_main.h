@@ -30,7 +30,7 @@ public:
     // Application-wide values of the main window.
     QString StartDir;      // current directory at start-up
     QString WinDir;        // folder of the settings file
-    QString AppDir;        // folder of the program file, without trailing separator
+    QString AppDir;        // folder of the program's data (ProgramDataDir), only read
     QString StartFile;     // the file named on the command line
     bool FirstShow = true; // the window has not been shown yet
     bool IsWinNT = true;
@@ -80,6 +80,8 @@ public:
     int ObjectCount() const;
     static bool IsObject(const TComponent* c) { return c && (c->Tag() == 1 || c->Tag() == 2); }
     bool NothingSelected() const { return SelectedObject == SizeLabel; }
+    // An object freed by any road leaves the selection and the editor.
+    void Notification(TComponent* component, TOperation operation) override;
 
     // ------------------------------------------------ template parameters
     void CreateTemplateParams(bool isKrab, bool sirka, double okraj, double stred, double left, double top,
@@ -421,7 +423,7 @@ private:
 public:
     // ==== end sidepanel
 
-    // ==== files: New, Open, change of template, styles, rebuilders
+    // ==== files: New, Open, change of template, styles, reading records
     void mnNewClick(TComponent* sender);
     void btnOpenClick(TComponent* sender);
     // Reads a project file into the window: objects, background, template.
@@ -431,23 +433,16 @@ public:
     void LbtnR2Click(TComponent* sender);
     void LbtnL2Click(TComponent* sender);
     void LbtnStylyClick(TComponent* sender);
-    // Rebuilders: a live object of the record's kind, selected, with the
-    // handlers and popup menu of its kind.
-    TControl* CreateImageFrom(TComponent* source);
-    TControl* CreateLabelFrom(TComponent* source);
-    TControl* CreateShapeFrom(TComponent* source);
-    // (CreateTextImgFrom and CreateCircTextFrom live with the picture texts.)
     void CreateFilesControls();
 
     // Reading a project or style file and checking what it holds needs no
     // window: everything that can fail on the file's content fails here.
     using TRecordList = std::vector<std::unique_ptr<TComponent>>;
-    // Reads records to the end of the stream; false when one cannot be read
-    // (those before it are in the list).
-    static bool ReadRecordList(QIODevice& stream, TRecordList& records);
-    // The records of a project or style file; false when it cannot be read
-    // whole, with the reason in refusal when it was refused for its size or
-    // kind or could not be opened (empty for a damaged file).
+    // The records of a project or style file, each read into the object it
+    // becomes; false when the file cannot be read whole (those before the
+    // failure are in the list), with the reason in refusal when it was
+    // refused for its size or kind or could not be opened (empty for a
+    // damaged file).
     static bool ReadRecordFile(const QString& fileName, TRecordList& records, QString& refusal);
     // The disc sizes and box numbers a project's records will give, checked
     // before anything is built from them; false when a number the design
@@ -457,9 +452,10 @@ public:
 private:
     // Replaces the design with what the checked records hold.
     void BuildFromRecords(TRecordList& records, double outer, double hole, const double box[8]);
-    // Builds what one record holds into the design; false when it cannot.
-    bool ApplyDesignRecord(TComponent* record, bool style);
-    TControl* RebuildObject(TComponent* source);
+    // Takes what one record holds into the design: an object (owned, on the
+    // surface, with the handlers and popup menu of its kind, a style's marked),
+    // the background's picture or a template parameter; false when it cannot.
+    bool AdoptRecord(std::unique_ptr<TComponent> record, bool style);
 
 public:
     // ==== end files
@@ -610,15 +606,11 @@ public:
     // A new circular text of the font and text, centred on the panel at radius
     // 150 and angle 0, made the selection and listed.
     void AddCircText(const TFont* font, const QString& text);
-    // Rebuilders of project and style files: a new object from a read one.
-    void CreateTextImgFrom(TComponent* read);
-    void CreateCircTextFrom(TComponent* read);
     // ==== end vectortext
 
     // ==== catalogue: audio-disc lookup and the catalogue window
     class TCDInfo* CDInfo1 = nullptr;           // the disc reader
     class TCDDBConnect* CDDBConnect1 = nullptr; // the lookup client; its DeviceName names the drive
-    class TCDDatabase* CDDatabase1 = nullptr;   // makes sure the catalogue file exists
     void CreateCatalogueControls();
     // "Vložit obsah CD z CDDB": looks the disc up and shows the catalogue window.
     void VloitobsahCDzCDDB1Click(TComponent* sender);

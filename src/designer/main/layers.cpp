@@ -125,19 +125,22 @@ int TFrmMain::LayerIndexOf(int index) const
 
 void TFrmMain::RebuildLayerList()
 {
-    Vrstvy->Items()->Clear();
-    for (int i = 0; i < ComponentCount(); ++i) {
-        auto* c = dynamic_cast<TControl*>(Components(i));
-        if (!c || !IsObject(c))
-            continue;
-        Vrstvy->Items()->Insert(0, kLinePrefix + LayerName(c));
-        c->BringToFront();
-    }
-    // The marks of the selection stay above the objects they mark.
+    // The lines topmost first, set at once; the surface restacked in one pass
+    // with the marks of the selection above the objects they mark.
+    std::vector<TControl*> raised;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TControl*>(Components(i)); c && IsObject(c))
+            raised.push_back(c);
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(raised.size()));
+    for (auto it = raised.rbegin(); it != raised.rend(); ++it)
+        lines << kLinePrefix + LayerName(*it);
+    Vrstvy->Items()->SetFromQStringList(lines);
     for (TControl* c : std::initializer_list<TControl*>{RR, RL, RT, RB, PL, PR, PLB, PRB, PL1, PR1, PT1, PB1, HK, VK,
                                                         CT, CR, CB, CL, IR1, IR2, IR3, IR4})
         if (c && c->Parent() == ObjectParent)
-            c->BringToFront();
+            raised.push_back(c);
+    ObjectParent->BringControlsToFront(raised);
     Vrstvy->SetItemIndex(-1);
     Vrstvy->Invalidate();
 }

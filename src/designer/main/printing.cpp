@@ -12,6 +12,7 @@
 #include "classlib/pictures/picture.h"
 #include "classlib/printers.h"
 #include "classlib/sysutils.h"
+#include "designer/forms/frm_korekce.h"
 #include "designer/forms/frm_new.h"
 #include "designer/forms/frm_progress.h"
 #include "designer/main/design_painting.h"
@@ -33,6 +34,18 @@ void SetPrinterFont(TCanvas* c, const TFont* font, int logPixelsY)
     c->Font()->Assign(font);
     c->Font()->SetHeight(-MulDiv(font->Size(), logPixelsY, 72));
 }
+// A correction beyond what a sheet allows (a settings file changed by hand)
+// ends the print, saying what to mend.
+void CheckCorrection(int mm, const char* field)
+{
+    if (mm < -MaxPrintCorrection || mm > MaxPrintCorrection)
+        throw EInvalidOperation(QStringLiteral("Návrh nelze vytisknout: korekce tisku „%1“ je %2 mm, ale arch etiket "
+                                               "dovoluje posun nejvýše o %3 mm na každou stranu. Opravte ji v nabídce "
+                                               "Nastavení – Korekce tisku.")
+                                    .arg(QString::fromLatin1(field), ReadableNumber(mm))
+                                    .arg(MaxPrintCorrection));
+}
+
 // The first value of the template that printing needs and cannot use, as a
 // message; empty when every one is a length. A disc project opens with a
 // damaged place on the sheet, so this is where it is told.
@@ -122,8 +135,8 @@ void TFrmMain::btnPrintClick(TComponent*)
         PhysOffsetY = -printer->GetDeviceCaps(PHYSICALOFFSETY);
         const double left = TemplateNumber(this, "Left");
         const double top = TemplateNumber(this, "Top");
-        CheckMillimetres(PrintCorrX);
-        CheckMillimetres(PrintCorrY);
+        CheckCorrection(PrintCorrX, "Offset X");
+        CheckCorrection(PrintCorrY, "Offset Y");
         if (!turned) {
             LabelOffsetX = MmToPixels(left - 2.0);
             LabelOffsetY = MmToPixels(top - 2.0);

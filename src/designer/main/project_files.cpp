@@ -1,15 +1,19 @@
-// Project files: New, Open, Save, Save As, the change of template, and the
-// rebuilders that turn records read from a file into live objects.
+// Project files: New, Open, Save, Save As, the change of template, and how
+// the records read from a project or style file become the design's objects.
 
 #include "designer/main/frm_main.h"
 
 #include "classlib/forms/application.h"
 #include "classlib/forms/message_box.h"
+#include "classlib/pictures/bitmap.h"
 #include "classlib/pictures/picture.h"
 #include "classlib/streaming/component_stream.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_new.h"
+#include "designer/objects/circ_text_image.h"
+#include "designer/objects/object_stream_classes.h"
 #include "designer/objects/param_string.h"
+#include "designer/objects/text_image.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -18,10 +22,39 @@
 namespace {
 bool IsClass(const TComponent* c, const char* name) { return c && c->ClassName() == QLatin1String(name); }
 
-// A rebuilt object is an object: a record with another role code (only a
-// foreign or damaged file has one) would leave a control that is neither
-// listed nor saved nor ever freed.
-int ObjectTag(const TComponent* source) { return source->Tag() == 2 ? 2 : 1; }
+// How a record becomes an object: its saved class reads only what an object
+// of its kind keeps from the record, and checks and drops the rest, which
+// stays as a new object has it. The three texts also read what sizes them as
+// they load: AutoSize (only another writer leaves it on in a text's record),
+// the size limits, and a label's alignment, prefix and wrapping; AdoptRecord
+// gives those back the values of a new object.
+const TStreamRegistry& ObjectRecordRegistry()
+{
+    static const TStreamRegistry* registry = [] {
+        RegisterObjectStreamClasses();
+        const QStringList head{"Tag", "Left", "Top", "Width", "Height", "Visible"};
+        // A picture with a keyword is skipped, so its keyword is read.
+        const QStringList picture = head + QStringList{"Hint", "HelpKeyword", "AutoSize", "Picture"};
+        // No kind keeps DragCursor: a style's mark does not come back from a
+        // project. A text leaves its hint behind: one saved while open in the
+        // editor comes back closed.
+        const std::pair<const char*, QStringList> kinds[] = {
+            {"TLabel", head + QStringList{"Caption", "Font", "AutoSize", "Constraints", "Alignment", "ShowAccelChar",
+                                          "WordWrap"}},
+            {"TImage", picture + QStringList{"Stretch", "Transparent"}},
+            {"TShape", head + QStringList{"Hint", "Shape", "Brush", "Pen"}},
+            {"TFImage", picture + QStringList{"HelpContext", "MFFont", "Aliasing", "Filling", "Constraints"}},
+            {"TCFImage", picture + QStringList{"Stretch", "Transparent", "MFFont", "Constraints"}},
+            {"TCheckBox", {"Caption", "Top", "Checked"}},
+        };
+        auto* r = new TStreamRegistry;
+        for (const auto& [name, kept] : kinds)
+            if (const TStreamClass* c = TStreamRegistry::Default().Find(QString::fromLatin1(name)))
+                r->Register(c->Keeping(kept));
+        return r;
+    }();
+    return *registry;
+}
 
 // A length of a template in millimetres, or the conversion error.
 double TemplateLength(const QString& text)
@@ -124,98 +157,6 @@ void TFrmMain::UlozSoubor(const QString& fileName)
 
 // ---------------------------------------------------------------- reading
 
-TControl* TFrmMain::CreateImageFrom(TComponent* source)
-{
-    auto* src = dynamic_cast<TImage*>(source);
-    if (!src)
-        return nullptr;
-    auto* o = new TImage(this);
-    o->SetParent(ObjectParent);
-    SetObjectHandlers(o);
-    SelectedObject = o;
-    o->Picture()->Assign(src->Picture());
-    o->SetTag(ObjectTag(src));
-    o->SetHint(src->Hint());
-    o->SetBounds(src->Left(), src->Top(), src->Width(), src->Height());
-    o->SetStretch(src->Stretch());
-    o->SetAutoSize(src->AutoSize());
-    o->SetTransparent(src->Transparent());
-    o->SetVisible(src->Visible());
-    o->SetPopupMenu(PopupMenuIMG);
-    return o;
-}
-
-TControl* TFrmMain::CreateLabelFrom(TComponent* source)
-{
-    auto* src = dynamic_cast<TLabel*>(source);
-    if (!src)
-        return nullptr;
-    auto* o = new TLabel(this);
-    o->SetParent(ObjectParent);
-    SetObjectHandlers(o);
-    SelectedObject = o;
-    o->SetAutoSize(false);
-    o->SetTransparent(true);
-    o->SetCaption(src->Caption());
-    o->Font()->Assign(src->Font());
-    o->SetTag(ObjectTag(src));
-    o->SetBounds(src->Left(), src->Top(), src->Width(), src->Height());
-    // The hint is left behind: an object saved while open in the editor comes back closed.
-    o->SetVisible(src->Visible());
-    return o;
-}
-
-TControl* TFrmMain::CreateShapeFrom(TComponent* source)
-{
-    auto* src = dynamic_cast<TShape*>(source);
-    if (!src)
-        return nullptr;
-    auto* o = new TShape(this);
-    o->SetParent(ObjectParent);
-    SetObjectHandlers(o);
-    SelectedObject = o;
-    o->SetTag(ObjectTag(src));
-    o->SetShape(src->Shape());
-    o->SetBounds(src->Left(), src->Top(), src->Width(), src->Height());
-    o->SetHint(src->Hint());
-    o->SetVisible(src->Visible());
-    o->Brush()->Assign(src->Brush());
-    o->Pen()->Assign(src->Pen());
-    return o;
-}
-
-TControl* TFrmMain::RebuildObject(TComponent* c)
-{
-    if (IsClass(c, "TImage"))
-        return static_cast<TImage*>(c)->HelpKeyword().isEmpty() ? CreateImageFrom(c) : nullptr;
-    if (IsClass(c, "TLabel"))
-        return CreateLabelFrom(c);
-    if (IsClass(c, "TShape"))
-        return CreateShapeFrom(c);
-    // The two picture texts are rebuilt by their own area, which selects the new object.
-    TControl* before = SelectedObject;
-    if (IsClass(c, "TFImage"))
-        CreateTextImgFrom(c);
-    else if (IsClass(c, "TCFImage"))
-        CreateCircTextFrom(c);
-    if (SelectedObject == before)
-        return nullptr;
-    SelectedObject->SetTag(ObjectTag(c));
-    return SelectedObject;
-}
-
-bool TFrmMain::ReadRecordList(QIODevice& stream, TRecordList& records)
-{
-    while (!stream.atEnd()) {
-        try {
-            records.push_back(ReadComponentRecord(stream));
-        } catch (const Exception&) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool TFrmMain::ReadRecordFile(const QString& fileName, TRecordList& records, QString& refusal)
 {
     refusal = WholeFileRefusal(fileName, MaxProjectFileBytes);
@@ -231,7 +172,9 @@ bool TFrmMain::ReadRecordFile(const QString& fileName, TRecordList& records, QSt
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadRecordList(buffer, records);
+    TRecordReadResult read = ReadComponentRecords(buffer, ObjectRecordRegistry());
+    records = std::move(read.Components);
+    return !read.Failed;
 }
 
 bool TFrmMain::CheckProjectRecords(const TRecordList& records, double& outer, double& hole, double box[8])
@@ -273,32 +216,72 @@ bool TFrmMain::CheckProjectRecords(const TRecordList& records, double& outer, do
     return true;
 }
 
-bool TFrmMain::ApplyDesignRecord(TComponent* c, bool style)
+bool TFrmMain::AdoptRecord(std::unique_ptr<TComponent> record, bool style)
 {
-    if (IsClass(c, "TImage") && c->Tag() == 3) {
+    auto* c = dynamic_cast<TControl*>(record.get());
+    if (!c)
+        return true;
+    const QString cls = c->ClassName();
+    if (cls == QLatin1String("TImage") && c->Tag() == 3) {
         if (!style)
             IMGBck->Picture()->Assign(static_cast<TImage*>(c)->Picture());
-    } else if (auto* cb = dynamic_cast<TCheckBox*>(c); cb && IsClass(cb, "TCheckBox")) {
+        return true;
+    }
+    if (cls == QLatin1String("TCheckBox")) {
         if (style)
             return true;
-        auto* p = new TCheckBox(this);
-        p->SetVisible(false);
-        p->SetTag(5);
-        p->SetParent(ObjectParent);
-        p->SetName(cb->Name());
-        p->SetCaption(cb->Caption());
-        p->SetTop(cb->Top());
-        p->SetChecked(cb->Checked());
-    } else {
-        TControl* o = nullptr;
-        try {
-            o = RebuildObject(c);
-        } catch (const Exception&) {
-            return false;
+        InsertComponent(record.release());
+        c->SetVisible(false);
+        c->SetTag(5);
+        c->SetParent(ObjectParent);
+        return true;
+    }
+    if (cls == QLatin1String("TImage") && !c->HelpKeyword().isEmpty())
+        return true;
+    try {
+        // Named with the others once all are read; a name from the file
+        // could be one of the window's own controls.
+        c->SetName(QString());
+        InsertComponent(record.release());
+        // An object is an object: another role code (only a foreign or damaged
+        // file has one) would leave a control that is neither listed nor
+        // saved nor ever freed.
+        c->SetTag(c->Tag() == 2 ? 2 : 1);
+        // What sized it as it loaded is a new object's again.
+        const TSizeConstraints none;
+        if (auto* label = dynamic_cast<TLabel*>(c)) {
+            label->SetAutoSize(false);
+            label->SetAlignment(taLeftJustify);
+            label->SetShowAccelChar(true);
+            label->SetWordWrap(false);
+            label->SetTransparent(true);
+            label->SetParentFont(false);
+        } else if (auto* text = dynamic_cast<TFImage*>(c)) {
+            text->SetAutoSize(false);
+            text->SetTransparent(true);
+            text->SetStretch(true);
+            // Its stored picture is taken as it is, not drawn again.
+            if (dynamic_cast<TBitmap*>(text->Picture()->Graphic()))
+                text->Canvas()->SetFont(text->MFFont());
         }
-        // Only the object just made carries the mark, never the measuring label.
-        if (o && style)
-            o->SetDragCursor(crHandPoint);
+        c->Constraints()->Assign(&none);
+        c->SetParent(ObjectParent);
+        if (auto* circle = dynamic_cast<TCFImage*>(c)) {
+            SetCircTextHandlers(circle);
+            // Drawn again from its text and circle; a picture of another kind
+            // than a bitmap (which the program never stores here) gives way
+            // to a new bitmap.
+            if (!dynamic_cast<TBitmap*>(circle->Picture()->Graphic()))
+                circle->Picture()->SetGraphic(nullptr);
+            circle->Canvas()->SetFont(circle->MFFont());
+            RedrawCircularText(circle);
+        } else {
+            SetObjectHandlers(c);
+        }
+        if (style)
+            c->SetDragCursor(crHandPoint);
+    } catch (const Exception&) {
+        return false;
     }
     return true;
 }
@@ -346,7 +329,7 @@ void TFrmMain::BuildFromRecords(TRecordList& records, double outer, double hole,
     DeleteTemplateParams();
     DeleteObjects(true);
     for (auto& c : records)
-        if (!ApplyDesignRecord(c.get(), false))
+        if (!AdoptRecord(std::move(c), false))
             throw EReadError(sNelzePrecistObjekt);
     const bool isBox = GetTemplateFlag(QStringLiteral("isKrab"));
     if (isBox)

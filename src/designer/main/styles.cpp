@@ -41,7 +41,7 @@ void TFrmMain::lComboStylyChange(TComponent*)
     QString refusal;
     bool complete = ReadRecordFile(ResolvePathCase(AppDir + QStringLiteral("/Style/") + entry), records, refusal);
     for (auto& c : records)
-        if (!ApplyDesignRecord(c.get(), true)) {
+        if (!AdoptRecord(std::move(c), true)) {
             complete = false;
             break;
         }

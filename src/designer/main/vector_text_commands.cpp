@@ -1,6 +1,5 @@
 // Commands of the two picture-text kinds: inserting them, their property and
-// colour commands, the mouse of a circular text, and rebuilding both from
-// the records of a project or style file.
+// colour commands and the mouse of a circular text.
 
 #include "designer/main/frm_main.h"
 
@@ -345,58 +344,3 @@ void TFrmMain::EditTextImage(int page)
 void TFrmMain::tim1Click(TComponent*) { EditTextImage(0); }
 
 void TFrmMain::tim2Click(TComponent*) { EditTextImage(1); }
-
-// ---------------------------------------------------------------- rebuilders
-
-void TFrmMain::CreateTextImgFrom(TComponent* read)
-{
-    auto* r = dynamic_cast<TFImage*>(read);
-    if (!r)
-        return;
-    auto* o = new TFImage(this);
-    o->SetParent(ObjectParent);
-    SetObjectHandlers(o);
-    o->SetPopupMenu(PopupMenuTxtImg);
-    SelectedObject = o;
-    // The stored picture is taken as it is, not drawn again.
-    o->SetPicture(r->Picture());
-    o->SetTag(r->Tag());
-    o->SetHint(r->Hint());
-    o->SetBounds(r->Left(), r->Top(), r->Width(), r->Height());
-    o->SetVisible(r->Visible());
-    o->SetHelpKeyword(r->HelpKeyword());
-    o->SetHelpContext(r->HelpContext());
-    o->SetMFFont(r->MFFont());
-    if (dynamic_cast<TBitmap*>(o->Picture()->Graphic()))
-        o->Canvas()->SetFont(r->MFFont());
-    o->SetAliasing(r->Aliasing());
-    o->SetFilling(r->Filling());
-    o->SetTransparent(true);
-    o->SetStretch(true);
-}
-
-void TFrmMain::CreateCircTextFrom(TComponent* read)
-{
-    auto* r = dynamic_cast<TCFImage*>(read);
-    if (!r)
-        return;
-    auto* o = new TCFImage(this);
-    o->SetParent(ObjectParent);
-    SetCircTextHandlers(o);
-    SelectedObject = o;
-    o->SetTag(r->Tag());
-    // The text is drawn again: a picture of another kind than a bitmap (which
-    // the program never stores here) is dropped for a new bitmap.
-    if (dynamic_cast<TBitmap*>(r->Picture()->Graphic()))
-        o->SetPicture(r->Picture());
-    o->SetHint(r->Hint());
-    o->SetBounds(r->Left(), r->Top(), r->Width(), r->Height());
-    o->SetStretch(r->Stretch());
-    o->SetAutoSize(r->AutoSize());
-    o->SetTransparent(r->Transparent());
-    o->SetVisible(r->Visible());
-    o->SetHelpKeyword(r->HelpKeyword());
-    o->SetMFFont(r->MFFont());
-    o->Canvas()->SetFont(r->MFFont());
-    RedrawCircularText(o);
-}

@@ -1,0 +1,103 @@
+#include "classlib/program_folders.h"
+
+#include "classlib/sysutils.h"
+#include "classlib/system_errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+
+#ifndef TV_DATA_FROM_BIN
+#define TV_DATA_FROM_BIN "../share/tessavik"
+#endif
+
+namespace {
+const QString kFolderName = QStringLiteral("tessavik");
+
+// mkdir -p that keeps the system's reason; 0 when the folder stands.
+int MakePath(const QString& path)
+{
+    QString made;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(made);
+        if (::mkdir(native.constData(), 0700) == 0)
+            continue;
+        const int err = errno;
+        struct stat st {};
+        if (err == EEXIST && ::stat(native.constData(), &st) == 0)
+            if (S_ISDIR(st.st_mode))
+                continue;
+        return err == EEXIST ? ENOTDIR : err;
+    }
+    return 0;
+}
+} // namespace
+
+QString ProgramDataDir()
+{
+    // Installed, the data lies in share/ of the binary's own prefix, so a
+    // prefix moved elsewhere still finds it; in a build it lies beside the binary.
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString installed = QDir::cleanPath(bin + QStringLiteral("/" TV_DATA_FROM_BIN));
+    return QFileInfo(installed).isDir() ? installed : bin;
+}
+
+QString UserDataDir()
+{
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base)) {
+        const QString home = qEnvironmentVariable("HOME");
+        // Without a home the folder would land at the root of the file system.
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return {};
+        base = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(base + QLatin1Char('/') + kFolderName);
+}
+
+QString MakeFolder(const QString& dir)
+{
+    if (const int err = MakePath(QDir::cleanPath(QDir(dir).absolutePath())); err != 0)
+        throw EFileError(QStringLiteral("Složku „%1“ nelze vytvořit: %2.").arg(dir, SystemErrorText(err)));
+    return dir;
+}
+
+QString MakeUserDataDir()
+{
+    const QString dir = UserDataDir();
+    if (dir.isEmpty())
+        throw EFileError(QStringLiteral("Složku pro data programu nelze určit: není nastavena proměnná HOME "
+                                        "ani XDG_DATA_HOME."));
+    return MakeFolder(dir);
+}
+
+QString UserOrShippedFile(const QString& dataDir, const QString& name)
+{
+    const QString dir = UserDataDir();
+    if (!dir.isEmpty()) {
+        const QString own = dir + QLatin1Char('/') + name;
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    return dataDir + QLatin1Char('/') + name;
+}
+
+QString UserCopyForWriting(const QString& dataDir, const QString& name)
+{
+    const QString own = MakeUserDataDir() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(own))
+        return own;
+    const QString shipped = dataDir + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(shipped))
+        return own;
+    // Bytes, not a file copy: the copy must not take the shipped file's
+    // read-only mode along.
+    const QByteArray bytes = ReadWholeFile(shipped, MaxProfileFileBytes);
+    SaveFileSafely(own, [&bytes](QIODevice& f) { f.write(bytes); });
+    return own;
+}
