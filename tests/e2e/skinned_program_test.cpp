@@ -327,7 +327,10 @@ struct TDisplay {
                 QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)))
                 continue;
             Env.insert("DISPLAY", QString(":%1").arg(display));
-            Server.Process.start(xvfb, {QString(":%1").arg(display), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+            // Without -noreset the server starts afresh whenever its last client
+            // leaves, and refuses whoever comes meanwhile.
+            Server.Process.start(xvfb, {QString(":%1").arg(display), "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                        "1280x1024x24"});
             bool answers = false;
             TestSupport::WaitFor(
                 [&] {
