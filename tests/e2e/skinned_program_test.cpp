@@ -751,7 +751,14 @@ TEST(SkinnedProgram, TheQuestionAboutChangesAnsweredWithAltAndALetterOpensNoMenu
             ChangeTheDesign(screen, window);
             screen.Xdo({"key", *letter == 'a' ? "ctrl+n" : "alt+F4"});
             ASSERT_TRUE(program.WaitForLine("message ")) << "no question: " << program.Err.toStdString();
-            TestSupport::WaitFor([&] { return screen.Focus() != window; }, "the question has the keyboard");
+            // The X server's focus can run ahead of the program's own: keys go
+            // where the program last saw a window activated.
+            TestSupport::WaitFor(
+                [&] {
+                    return screen.Focus() != window &&
+                           program.ReadErr().section("\nactive ", -1).startsWith("message\n");
+                },
+                "the question has the keyboard");
             const qsizetype asked = program.ReadErr().size();
             screen.Xdo({"key", QStringLiteral("alt+") + letter});
             TestSupport::RunEventsFor(1000, "the Alt release opens no menu");

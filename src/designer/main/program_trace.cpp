@@ -55,7 +55,17 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show) {
+        if (e->type() == QEvent::WindowActivate) {
+            // The window the program itself takes keys for, which can lag
+            // behind the window system's focus.
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->isWindow()) {
+                if (qobject_cast<QMessageBox*>(w))
+                    Print("active %s\n", QStringLiteral("message"));
+                else if (TCustomForm* f = OwnWindow(w))
+                    Print("active %s\n", f->Name());
+            }
+        } else if (e->type() == QEvent::Show) {
             auto* w = qobject_cast<QWidget*>(o);
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 // The words as written, without the joiners that keep an
