@@ -7,9 +7,9 @@
 TCDInfo::TCDInfo(TComponent* owner, const QString& deviceName)
     : TComponent(owner), FDeviceName(deviceName)
 {
-    FTimer = new QTimer();
+    FTimer = std::make_unique<QTimer>();
     FTimer->setInterval(500);
-    QObject::connect(FTimer, &QTimer::timeout, FTimer, [this] {
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
         // Nothing may leave a Qt slot by an exception; the poll goes on regardless.
         try {
             PollMedia();
@@ -17,20 +17,12 @@ TCDInfo::TCDInfo(TComponent* owner, const QString& deviceName)
             qWarning("%s", e.what());
         }
     });
-    try {
-        FDevice = TCDAudioDevice::Open(deviceName);
-        FWasReady = IsReady();
-    } catch (...) {
-        delete FTimer;
-        throw;
-    }
+    FDevice = TCDAudioDevice::Open(deviceName);
+    FWasReady = IsReady();
     FTimer->start();
 }
 
-TCDInfo::~TCDInfo()
-{
-    delete FTimer;
-}
+TCDInfo::~TCDInfo() = default;
 
 int TCDInfo::TrackCount() { return FDevice->TrackCount(); }
 
@@ -87,7 +79,7 @@ void TCDInfo::PollMedia()
     struct TRestart {
         QTimer* Timer;
         ~TRestart() { Timer->start(); }
-    } restart{FTimer};
+    } restart{FTimer.get()};
     const bool ready = IsReady();
     const bool wasReady = FWasReady;
     FWasReady = ready;

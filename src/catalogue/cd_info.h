@@ -50,6 +50,6 @@ public:
 private:
     QString FDeviceName;
     std::shared_ptr<TCDAudioDevice> FDevice;
-    QTimer* FTimer = nullptr;
+    std::unique_ptr<QTimer> FTimer;
     bool FWasReady = false;
 };

@@ -2,6 +2,8 @@
 // Small run-time helpers the rest of the program leans on: exceptions that end a
 // command, number text with "," as decimal separator, file-name pieces, ANSI text.
 
+#include "platform/exception.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,18 +14,7 @@
 class QFile;
 class QIODevice;
 
-// Base of every error that ends the current command with a message box.
-class Exception : public std::exception {
-public:
-    explicit Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
-    const QString& Message() const { return FMessage; }
-    const char* what() const noexcept override { return FUtf8.constData(); }
-
-private:
-    QString FMessage;
-    QByteArray FUtf8;
-};
-
+// The class library's errors, on the platform's Exception.
 class EConvertError : public Exception { using Exception::Exception; };
 class EComponentError : public Exception { using Exception::Exception; };
 class EInvalidOperation : public Exception { using Exception::Exception; };

@@ -4,7 +4,7 @@
 // Positions are in frames (75 a second) on the disc's absolute time scale, so the
 // first track of an ordinary disc starts at frame 150 (0:02.00).
 
-#include "classlib/sysutils.h"
+#include "platform/exception.h"
 
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 // optional proxy, with connect and transfer time-outs so that a silent server
 // cannot hold the caller for ever. Every request uses a fresh connection.
 
-#include "classlib/sysutils.h"
+#include "platform/exception.h"
 
 #include <QByteArray>
 #include <QString>

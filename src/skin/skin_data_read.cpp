@@ -237,7 +237,8 @@ QString SkinUnusableReason(const TQuickIni& ini, const TSkinReader& reader, cons
         bitmap(section, QStringLiteral("ButtonImage"), problem);
         if (!problem.isEmpty())
             return QStringLiteral("Tlačítko titulku [%1]: %2.").arg(section, problem);
-        canClose = canClose || ini.ReadInteger(section, QStringLiteral("Action"), 0) == 0;
+        canClose = canClose ||
+                   ini.ReadInteger(section, QStringLiteral("Action"), 0) == static_cast<int>(TSysButtonAction::Close);
     }
     if (!canClose)
         return QStringLiteral("Popis skinu nemá tlačítko titulku, které zavírá okno (oddíl BUTTON s Action=0 a "
@@ -467,12 +468,14 @@ void TSkinData::ReadCaptionButtons(const TQuickIni& ini, const TSkinReader& read
     CaptionButtons.clear();
     for (const QString& section : CaptionButtonSections(ini, sections)) {
         auto b = std::make_unique<TDataSkinSysButton>(section.toUpper());
-        b->Action = ini.ReadInteger(section, QStringLiteral("Action"), 0);
-        b->Align = ini.ReadInteger(section, QStringLiteral("Align"), 0);
+        const int action = ini.ReadInteger(section, QStringLiteral("Action"), 0);
+        b->Action = static_cast<TSysButtonAction>(action);
+        b->Align = static_cast<TSysButtonAlign>(ini.ReadInteger(section, QStringLiteral("Align"), 0));
         b->Xcoord = ReadOffset(ini, section, QStringLiteral("Xcoord"), 0);
         b->Ycoord = ReadOffset(ini, section, QStringLiteral("Ycoord"), 0);
-        b->Visibility = ini.ReadInteger(section, QStringLiteral("Visibility"), 0);
-        b->Visibility1 = ini.ReadInteger(section, QStringLiteral("Visibility1"), b->Action == -1 ? -1 : 0);
+        b->Visibility = static_cast<TSysButtonVisibility>(ini.ReadInteger(section, QStringLiteral("Visibility"), 0));
+        b->Visibility1 =
+            static_cast<TSysButtonVisibility>(ini.ReadInteger(section, QStringLiteral("Visibility1"), action == -1 ? -1 : 0));
         b->CombineOp = ini.ReadInteger(section, QStringLiteral("CombineOp"), -1);
         b->Image = ReadImage(ini, reader, section, QStringLiteral("ButtonImage"));
         const int frame = ReadFrames(ini, section, QStringLiteral("frame"), 0, b->Image.width());
@@ -480,11 +483,11 @@ void TSkinData::ReadCaptionButtons(const TQuickIni& ini, const TSkinReader& read
             b->Frame = 6;
             if (!b->Image.isNull()) {
                 b->Frame = static_cast<double>(b->Image.width()) / b->Image.height() <= 3.8 ? 3 : 6;
-                if (b->Action < 0)
+                if (action < 0)
                     b->Frame = 6;
             }
             // The window icon is drawn there instead.
-            if (b->Action == 3 || b->Action == 11)
+            if (b->Action == TSysButtonAction::WindowIcon || b->Action == TSysButtonAction::WindowIconToo)
                 b->Image = QImage();
         } else {
             b->Frame = frame;
@@ -495,12 +498,14 @@ void TSkinData::ReadCaptionButtons(const TQuickIni& ini, const TSkinReader& read
     // The minimise, restore and close buttons of a maximised MDI child.
     const QImage strip = ReadImage(ini, reader, QStringLiteral("MDICONTROLS"), QStringLiteral("Image"));
     const int c = strip.width() / 12;
+    constexpr TSysButtonAction kMDIActions[] = {TSysButtonAction::MDIMinimize, TSysButtonAction::MDIRestore,
+                                                TSysButtonAction::MDIClose};
     for (int i = 0; i < 3; ++i) {
         auto b = std::make_unique<TDataSkinSysButton>(QStringLiteral("MDICONTROLS"));
-        b->Action = 7 + i;
-        b->Align = 100;
-        b->Visibility = 100;
-        b->Visibility1 = 100;
+        b->Action = kMDIActions[i];
+        b->Align = TSysButtonAlign::MenuBar;
+        b->Visibility = TSysButtonVisibility::MDIChildMaximized;
+        b->Visibility1 = TSysButtonVisibility::MDIChildMaximized;
         b->Frame = 4;
         b->Ycoord = 0;
         b->CombineOp = 0;

@@ -69,17 +69,69 @@ public:
     TColor InactiveTextColour = clSkinNotSet;
 };
 
+// What a caption button does when clicked, by the numbers skins write. A
+// number not named here is posted to the window as it is; a negative one is
+// never hit.
+enum class TSysButtonAction : int {
+    Close = 0,
+    Maximize = 1,
+    Minimize = 2,
+    WindowIcon = 3, // shows the window icon; opens the system menu
+    MDIMinimize = 7,
+    MDIRestore = 8,
+    MDIClose = 9,
+    WindowIconToo = 11,
+    SystemMenu = 12,
+    MaximizeToo = 22,
+    MinimizeToo = 23,
+    MDIMinimizeToo = 60,
+    MDIRestoreToo = 61,
+    MDICloseToo = 62,
+};
+
+// Where a caption button sits (Xcoord and Ycoord measured from there).
+enum class TSysButtonAlign : int {
+    Left = 0,
+    Right = 1, // Xcoord in from the right edge
+    BeforeTitle = 2,
+    AfterTitle = 3,
+    BeforeTitleToo = 8,
+    AfterTitleToo = 9,
+    MenuBar = 100, // the buttons of a maximised MDI child, in the menu bar
+};
+
+// When a caption button shows. The codes between these named ones count in
+// ranges: 10 to 99 and 101 to 199 never, 201 to 999 always, 1000 to 2000 as
+// the window answers.
+enum class TSysButtonVisibility : int {
+    Never = -1,
+    Always = 0,
+    Maximized = 1,
+    NotMaximized = 2,
+    Active = 3,
+    Inactive = 4,
+    Hidden = 5,
+    WithBoxes = 6, // a minimize or maximize box (and, first column, a system menu)
+    NoMaxBox = 7,
+    WithBoxesToo = 8,
+    NoMinBox = 9,
+    MDIChildMaximized = 100, // drawn by the menu bar
+    OwnDialog = 200,         // a dialog frame of the program's own
+    AskFirst = 1000,
+    AskLast = 2000,
+};
+
 // A caption button.
 class TDataSkinSysButton : public TDataSkinObject {
 public:
     using TDataSkinObject::TDataSkinObject;
-    int Action = 0;
-    int Align = 0;
+    TSysButtonAction Action = TSysButtonAction::Close;
+    TSysButtonAlign Align = TSysButtonAlign::Left;
     int Xcoord = 0;
     int Ycoord = 0;
     int CombineOp = -1;
-    int Visibility = 0;
-    int Visibility1 = 0;
+    TSysButtonVisibility Visibility = TSysButtonVisibility::Always;
+    TSysButtonVisibility Visibility1 = TSysButtonVisibility::Always;
 };
 
 class TDataSkinBoxLabel : public TDataSkinObject {

@@ -1,7 +1,9 @@
 #include "classlib/component.h"
+#include "classlib/component_ref.h"
 #include "classlib/sysutils.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 struct Probe : TComponent {
@@ -167,4 +169,34 @@ TEST(Component, OnlyTheOwnerAndThoseWhoAskedAreTold)
                                                     TOperation::opRemove}));
     EXPECT_TRUE(sibling->heard.empty());
     EXPECT_EQ(asking->heard, std::vector<TOperation>{TOperation::opRemove});
+}
+
+TEST(Component, ARefReadsNullOnceItsComponentGoesWhoeverFreesIt)
+{
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* byOwner = new Probe(owner.get());
+    auto* byHand = new Probe(owner.get());
+    auto* moved = new Probe(owner.get());
+    TComponentRef<Probe> a(byOwner);
+    TComponentRef<Probe> b(byHand);
+    TComponentRef<Probe> c(moved);
+    // Another owner is no going.
+    TComponent other(nullptr);
+    other.InsertComponent(moved);
+    EXPECT_EQ(c, moved);
+    delete byHand;
+    EXPECT_EQ(b, nullptr);
+    // A moved ref goes on watching; one pointed elsewhere stops watching the first.
+    TComponentRef<Probe> d(std::move(a));
+    auto* later = new Probe(nullptr);
+    {
+        TComponentRef<Probe> gone(later); // a ref that goes first leaves nothing behind
+    }
+    c = later;
+    delete moved;
+    EXPECT_EQ(c, later);
+    owner.reset();
+    EXPECT_EQ(d, nullptr);
+    delete later;
+    EXPECT_EQ(c, nullptr);
 }

@@ -51,7 +51,7 @@ TEST(SkinDescription, CaptionButtonSectionsAndOrder)
     // Actions always get 6 frames.
     const TDataSkinSysButton* b5 = Button(data, "BUTTON5");
     ASSERT_TRUE(b5);
-    EXPECT_EQ(b5->Visibility1, -1);
+    EXPECT_EQ(static_cast<int>(b5->Visibility1), -1);
     EXPECT_EQ(b5->Frame, 6);
     EXPECT_FALSE(b5->Image.isNull());
     // The window icon: kept with an explicit frame count, emptied without one.
@@ -68,15 +68,15 @@ TEST(SkinDescription, CaptionButtonSectionsAndOrder)
     // Defaults.
     const TDataSkinSysButton* b0 = Button(data, "BUTTON0");
     EXPECT_EQ(b0->CombineOp, -1);
-    EXPECT_EQ(b0->Visibility, 0);
-    EXPECT_EQ(b0->Visibility1, 0);
+    EXPECT_EQ(static_cast<int>(b0->Visibility), 0);
+    EXPECT_EQ(static_cast<int>(b0->Visibility1), 0);
     // Without MDICONTROLS the three MDI buttons have no pictures.
     const TDataSkinSysButton& mdi = *data.CaptionButtons.back();
     EXPECT_TRUE(mdi.Image.isNull());
     EXPECT_EQ(mdi.Xcoord, 0);
-    EXPECT_EQ(mdi.Action, 9);
+    EXPECT_EQ(static_cast<int>(mdi.Action), 9);
     EXPECT_EQ(mdi.Frame, 4);
-    EXPECT_EQ(mdi.Align, 100);
+    EXPECT_EQ(static_cast<int>(mdi.Align), 100);
 }
 
 TEST(SkinDescription, MdiButtonsCutFromTheStrip)
@@ -91,13 +91,13 @@ TEST(SkinDescription, MdiButtonsCutFromTheStrip)
     ASSERT_EQ(data.CaptionButtons.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         const TDataSkinSysButton& b = *data.CaptionButtons[static_cast<size_t>(i)];
-        EXPECT_EQ(b.Action, 7 + i);
+        EXPECT_EQ(static_cast<int>(b.Action), 7 + i);
         EXPECT_EQ(b.Image.size(), QSize(40, 10));
         EXPECT_EQ(qRed(b.Image.pixel(0, 0)), 4 * i * 20);
         EXPECT_EQ(qRed(b.Image.pixel(39, 9)), (4 * i + 3) * 20);
         EXPECT_EQ(b.Xcoord, (3 - i) * 14);
-        EXPECT_EQ(b.Visibility, 100);
-        EXPECT_EQ(b.Visibility1, 100);
+        EXPECT_EQ(static_cast<int>(b.Visibility), 100);
+        EXPECT_EQ(static_cast<int>(b.Visibility1), 100);
         EXPECT_EQ(b.CombineOp, 0);
     }
 }

@@ -135,7 +135,7 @@ TEST(SkinPackTool, ShippedSkinsHaveAGripCellAndAnInactiveMinimiseFrame)
         // Every caption button, the minimise one too, has the fourth (inactive) frame.
         int minimise = 0;
         for (const auto& b : data.CaptionButtons) {
-            if (b->Action != 2)
+            if (b->Action != TSysButtonAction::Minimize)
                 continue;
             ++minimise;
             EXPECT_EQ(b->Frame, 4) << qPrintable(name);

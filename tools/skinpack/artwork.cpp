@@ -1093,7 +1093,8 @@ QImage DrawPreview(const QByteArray& archive, const QString& title)
                                                                : data.Title->ActiveTextColour));
     p.drawText(QRect(win.Left + data.Title->LeftWidth, win.Top, 100, th), Qt::AlignVCenter | Qt::AlignLeft, title);
     for (const auto& b : data.CaptionButtons) {
-        if (b->Image.isNull() || b->Align != 1 || b->Visibility == 1 || b->Visibility == 100)
+        if (b->Image.isNull() || b->Align != TSysButtonAlign::Right || b->Visibility == TSysButtonVisibility::Maximized ||
+            b->Visibility == TSysButtonVisibility::MDIChildMaximized)
             continue;
         const int fw = b->Image.width() / std::max(1, b->Frame);
         DrawTransparentBitmap(p, Bounds(win.Right - b->Xcoord, win.Top + b->Ycoord, fw, b->Image.height()),

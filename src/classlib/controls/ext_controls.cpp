@@ -580,9 +580,9 @@ void TListBox::KeyPress(QChar& key)
 
 // ---------------------------------------------------------------- TTimer
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), FTimer(new QTimer())
+TTimer::TTimer(TComponent* owner) : TComponent(owner), FTimer(std::make_unique<QTimer>())
 {
-    QObject::connect(FTimer, &QTimer::timeout, FTimer, [this] {
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
         if (OnTimer)
             SafeCall([this] { OnTimer(this); });
     });
@@ -592,7 +592,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), FTimer(new QTimer())
 TTimer::~TTimer()
 {
     Destroying();
-    delete FTimer;
+    FTimer.reset();
 }
 
 void TTimer::SetEnabled(bool v)

@@ -181,7 +181,7 @@ public:
 
 private:
     void Update();
-    QTimer* FTimer;
+    std::unique_ptr<QTimer> FTimer;
     bool FEnabled = true;
     int FInterval = 1000;
 };

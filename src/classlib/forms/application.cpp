@@ -182,8 +182,8 @@ private:
 
 TApplication::TApplication() : TComponent(nullptr)
 {
-    FKeyFilter = new KeyFilter();
-    qApp->installEventFilter(FKeyFilter);
+    FKeyFilter = std::make_unique<KeyFilter>();
+    qApp->installEventFilter(FKeyFilter.get());
     InstallActivationReturn();
     SetWindowProcErrorHandler([this](std::exception_ptr e) { HandleException(e); });
 }
@@ -194,8 +194,8 @@ TApplication::~TApplication()
     // Forms first, while the application object is still whole.
     DestroyComponents();
     if (qApp)
-        qApp->removeEventFilter(FKeyFilter);
-    delete FKeyFilter;
+        qApp->removeEventFilter(FKeyFilter.get());
+    FKeyFilter.reset();
 }
 
 void TApplication::Initialize(int& argc, char** argv)

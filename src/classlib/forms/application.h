@@ -10,6 +10,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QApplication;
@@ -78,7 +79,7 @@ private:
     bool FTerminated = false;
     QString FHint;
     TControl* FMouseControl = nullptr;
-    KeyFilter* FKeyFilter = nullptr;
+    std::unique_ptr<KeyFilter> FKeyFilter;
 };
 
 enum TCursorShapeDummy {};

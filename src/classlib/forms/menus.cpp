@@ -277,14 +277,14 @@ void TMenuItem::UpdateAction()
 
 TMenu::TMenu(TComponent* owner) : TComponent(owner)
 {
-    FItems = new TMenuItem(nullptr);
+    FItems = std::make_unique<TMenuItem>(nullptr);
     FItems->FMenu = this;
 }
 
 TMenu::~TMenu()
 {
     Destroying();
-    delete FItems;
+    FItems.reset();
 }
 
 TMenuItem* TMenu::FindItemByShortCut(TShortCut shortcut) const
@@ -298,7 +298,7 @@ TMenuItem* TMenu::FindItemByShortCut(TShortCut shortcut) const
         }
         return nullptr;
     };
-    return find(FItems);
+    return find(FItems.get());
 }
 
 bool TMenu::IsShortCut(TShortCut shortcut)
@@ -310,7 +310,7 @@ bool TMenu::IsShortCut(TShortCut shortcut)
         return false;
     // Parents first, outermost to innermost, as when the menus open.
     std::vector<TMenuItem*> chain;
-    for (TMenuItem* p = item->FParentItem; p && p != FItems; p = p->FParentItem)
+    for (TMenuItem* p = item->FParentItem; p && p != FItems.get(); p = p->FParentItem)
         chain.insert(chain.begin(), p);
     for (TMenuItem* p : chain) {
         if (!p->FEnabled)

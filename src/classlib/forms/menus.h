@@ -6,6 +6,7 @@
 #include "classlib/forms/form.h"
 
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -95,7 +96,7 @@ public:
     TV_CLASS_NAME(TMenu)
     explicit TMenu(TComponent* owner);
     ~TMenu() override;
-    TMenuItem* Items() const { return FItems; }
+    TMenuItem* Items() const { return FItems.get(); }
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* images) { FImages = images; }
     // Finds the enabled item with this shortcut and clicks it (its parents' click
@@ -105,7 +106,7 @@ public:
     virtual void StructureChanged() {}
 
 protected:
-    TMenuItem* FItems;
+    std::unique_ptr<TMenuItem> FItems;
     TImageList* FImages = nullptr;
 };
 

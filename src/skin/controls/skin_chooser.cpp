@@ -129,16 +129,16 @@ TSkinChooser::TSkinChooser(TWinSkinForm* form, TSkinData* skinData) : FForm(form
 
 bool TSkinChooser::Served(const TControl* control) const
 {
-    for (TComponent* c : FForm->Controls())
-        if (auto* s = dynamic_cast<TSkinControl*>(c); s && (s->Control() == control || s->GraphicControl() == control))
+    for (TSkinControl* s : FForm->Controls())
+        if (s->Control() == control || s->GraphicControl() == control)
             return true;
     return false;
 }
 
 bool TSkinChooser::ServedWindow(HWND window) const
 {
-    for (TComponent* c : FForm->Controls())
-        if (auto* s = dynamic_cast<TSkinControl*>(c); s && s->Hwnd() == window)
+    for (TSkinControl* s : FForm->Controls())
+        if (s->Hwnd() == window)
             return true;
     return false;
 }
@@ -185,9 +185,9 @@ void TSkinChooser::SkinChildControls(TCustomForm* form)
     if (!form || !FData)
         return;
     // Skinners already on their way out leave the list.
-    const std::vector<TComponent*> skinners = FForm->Controls();
-    for (TComponent* c : skinners)
-        if (auto* s = dynamic_cast<TSkinControl*>(c); s && s->LifeState() == TSkinControl::lsDestroying)
+    const std::vector<TSkinControl*> skinners = FForm->Controls();
+    for (TSkinControl* s : skinners)
+        if (s->LifeState() == TSkinControl::lsDestroying)
             FForm->RemoveControl(s);
     // A control skinned here may create components; the list is taken first.
     std::vector<TControl*> controls;
@@ -243,7 +243,7 @@ void TSkinChooser::SkinControl(TControl* control)
         TComponent* handed = nullptr;
         FData->OnSkinControl(FData, FData, FForm->Form(), control, upper, handed);
         auto* s = dynamic_cast<TSkinControl*>(handed);
-        const std::vector<TComponent*>& list = FForm->Controls();
+        const std::vector<TSkinControl*>& list = FForm->Controls();
         if (s && std::find(list.begin(), list.end(), s) == list.end()) {
             FForm->AddControl(s);
             if (auto* sb = dynamic_cast<TSkinSpeedButton*>(s))

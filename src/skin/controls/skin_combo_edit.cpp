@@ -66,22 +66,8 @@ TSkinComBox::~TSkinComBox()
 {
     UnsubclassEdit();
     UnhookPopup();
-    delete FListScroll;
-    delete FDropDownScroll;
-    FListScroll = nullptr;
-    FDropDownScroll = nullptr;
-}
-
-void TSkinComBox::Notification(TComponent* component, TOperation operation)
-{
-    TSkinControl::Notification(component, operation);
-    if (operation != TOperation::opRemove)
-        return;
-    // The list skinners belong to the control, which may free them first.
-    if (component == FListScroll)
-        FListScroll = nullptr;
-    if (component == FDropDownScroll)
-        FDropDownScroll = nullptr;
+    delete FListScroll.Get();
+    delete FDropDownScroll.Get();
 }
 
 void TSkinComBox::InitControl(TWinSkinForm* form, TSkinData* skinData, TCanvas* canvas, bool setColor)
@@ -92,20 +78,18 @@ void TSkinComBox::InitControl(TWinSkinForm* form, TSkinData* skinData, TCanvas* 
     if (!Attached())
         return;
     FStyle = static_cast<uint32_t>(WindowLong(GWL_STYLE));
-    FListScroll = nullptr;
+    FListScroll.Reset();
     if ((FStyle & 3) == CBS_SIMPLE) {
         if (GetComboBoxInfo(FHwnd, FInfo)) {
             FListWindow = FInfo.hwndList;
             const auto listStyle = static_cast<uint32_t>(GetWindowLong(FInfo.hwndList, GWL_STYLE));
             if (FInfo.hwndList && !IsFloatingWindow(FInfo.hwndList) && (listStyle & WS_CHILD)) {
                 FListScroll = new TSkinScrollbarH(FControl);
-                FListScroll->FreeNotification(this);
                 FListScroll->InitHwnd(FInfo.hwndList, skinData, canvas, form);
             }
         }
     } else if ((FStyle & 2) && GetComboBoxInfo(FHwnd, FInfo) && FInfo.hwndList) {
         FDropDownScroll = new TComboxScrollBar(FControl);
-        FDropDownScroll->FreeNotification(this);
         FDropDownScroll->InitHwnd(FInfo.hwndList, skinData, canvas, form);
     }
     if (!FUnicode)
@@ -174,16 +158,16 @@ void TSkinComBox::Restore()
 
 void TSkinComBox::FreeListSkinners()
 {
-    for (TSkinControl* s : {static_cast<TSkinControl*>(FListScroll), static_cast<TSkinControl*>(FDropDownScroll)}) {
+    // Each is read after the other went: restoring one may free the other.
+    auto free = [this](TSkinControl* s) {
         if (!s)
-            continue;
+            return;
         if (FLifeState != lsDestroying)
             s->Restore();
-        RemoveFreeNotification(s);
         delete s;
-    }
-    FListScroll = nullptr;
-    FDropDownScroll = nullptr;
+    };
+    free(FListScroll);
+    free(FDropDownScroll);
 }
 
 void TSkinComBox::SubclassEdit()

@@ -4,6 +4,7 @@
 // scroll-bar skinner; a flat border around edits and memos and the skinned
 // up-down buddy of a spin edit. Both paint over the control's own paint.
 
+#include "classlib/component_ref.h"
 #include "skin/controls/skin_control.h"
 
 class TSkinScrollbarH;
@@ -34,7 +35,6 @@ public:
     void Restore() override;
     void AfterProc(TMessage& m) override;
     void DrawControl(QPainter& dc, const TRect& r) override;
-    void Notification(TComponent* component, TOperation operation) override;
 
     // The "ComboButton" frame (from 1) for the state read at the last paint.
     int ButtonFrame() const;
@@ -63,8 +63,10 @@ private:
     bool FDropped = false;
     TWndProc FEditProc;
     TWndProc FOldEditProc;
-    TSkinScrollbarH* FListScroll = nullptr;
-    TComboxScrollBar* FDropDownScroll = nullptr;
+    // Skinners of the list; the control owns them (and may free them first),
+    // they serve only us.
+    TComponentRef<TSkinScrollbarH> FListScroll;
+    TComponentRef<TComboxScrollBar> FDropDownScroll;
     COMBOBOXINFO FInfo;
     TRect FButtonRect;
     QPointer<QWidget> FPopup;

@@ -57,15 +57,6 @@ TSkinControl::~TSkinControl()
         FSkinForm->RemoveControl(this);
 }
 
-void TSkinControl::Notification(TComponent* component, TOperation operation)
-{
-    TComponent::Notification(component, operation);
-    // The owner's removal notice reaches us too, before the form's own
-    // destructor frees its skinners: those must still leave its list then.
-    if (operation == TOperation::opRemove && component == FSkinForm && component->IsDestroying())
-        FSkinForm = nullptr;
-}
-
 void TSkinControl::SetMouseFlag(uint8_t flag, bool on)
 {
     FMouseState = on ? static_cast<uint8_t>(FMouseState | flag) : static_cast<uint8_t>(FMouseState & ~flag);
@@ -79,10 +70,8 @@ void TSkinControl::SetMouseFlag(uint8_t flag, bool on)
 void TSkinControl::JoinForm(TWinSkinForm* form)
 {
     FSkinForm = form;
-    if (form) {
-        FreeNotification(form);
+    if (form)
         form->AddControl(this);
-    }
 }
 
 void TSkinControl::InitControl(TWinSkinForm* form, TSkinData* skinData, TCanvas* canvas, bool setColor)

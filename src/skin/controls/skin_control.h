@@ -6,6 +6,7 @@
 // bare window (its window procedure is subclassed).
 
 #include "classlib/component.h"
+#include "classlib/component_ref.h"
 #include "classlib/controls/control.h"
 #include "platform/messages.h"
 #include "platform/win_types.h"
@@ -102,8 +103,6 @@ public:
     bool ColorSet() const { return FSetColor; }
     const TRect& WindowRect() const { return FWindowRect; }
 
-    void Notification(TComponent* component, TOperation operation) override;
-
 protected:
     // Sets or clears a mouse-state flag and repaints, as hover and press do.
     void SetMouseFlag(uint8_t flag, bool on);
@@ -135,7 +134,8 @@ protected:
     TColor FSavedColor = clBtnFace;
     bool FAttached = false;
     int FLifeState = lsCreated;
-    TWinSkinForm* FSkinForm = nullptr;
+    // The form whose list we are in; it may go first.
+    TComponentRef<TWinSkinForm> FSkinForm;
     int FCustomFlag = 0;
     bool FParentBackgroundWasOn = false;
     // Set while the window's paint event runs through the procedure.

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 class QScrollBar;
 
@@ -70,7 +71,7 @@ private:
     void ForwardMouse(QMouseEvent* event, QEvent::Type type);
 
     struct TImpl;
-    TImpl* FImpl;
+    std::unique_ptr<TImpl> FImpl;
     int FLength = 0;
     int FThumbStart = 0;
     int FThumbEnd = 0;

@@ -43,7 +43,7 @@ struct TWScrollbar::TImpl {
     bool PlaceQueued = false;
 };
 
-TWScrollbar::TWScrollbar() : FImpl(new TImpl)
+TWScrollbar::TWScrollbar() : FImpl(std::make_unique<TImpl>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -55,7 +55,6 @@ TWScrollbar::TWScrollbar() : FImpl(new TImpl)
 TWScrollbar::~TWScrollbar()
 {
     Detach();
-    delete FImpl;
 }
 
 void TWScrollbar::Detach()

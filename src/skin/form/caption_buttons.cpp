@@ -20,10 +20,13 @@
 #include <utility>
 
 namespace {
-bool IsIconAction(int action) { return action == 3 || action == 11; }
+using A = TSysButtonAction;
+using V = TSysButtonVisibility;
+
+bool IsIconAction(TSysButtonAction action) { return action == A::WindowIcon || action == A::WindowIconToo; }
 
 // One visibility code; second: the Visibility1 column.
-bool CodeShows(TWinSkinForm& f, int code, int action, bool second)
+bool CodeShows(TWinSkinForm& f, TSysButtonVisibility code, TSysButtonAction action, bool second)
 {
     const unsigned icons = f.BorderIcons();
     const bool minBox = icons & TWinSkinForm::biMinBox;
@@ -31,24 +34,24 @@ bool CodeShows(TWinSkinForm& f, int code, int action, bool second)
     const bool sysMenu = icons & TWinSkinForm::biSysMenu;
     const bool maximized = f.Placement() == TWinSkinForm::plMaximized;
     switch (code) {
-    case 0:
+    case V::Always:
         return true;
-    case 1:
+    case V::Maximized:
         return maximized;
-    case 2:
+    case V::NotMaximized:
         return !maximized;
-    case 3:
+    case V::Active:
         return f.FormActive() != 0;
-    case 4:
+    case V::Inactive:
         return f.FormActive() == 0;
-    case 6:
-    case 8:
+    case V::WithBoxes:
+    case V::WithBoxesToo:
         return second ? (minBox || maxBox) : ((minBox || maxBox) && sysMenu);
-    case 7:
+    case V::NoMaxBox:
         return !maxBox;
-    case 9:
+    case V::NoMinBox:
         return !minBox;
-    case 100: {
+    case V::MDIChildMaximized: {
         if (f.WindowKind() != TWinSkinForm::wkMDIParent || !f.MenuBar())
             return false;
         TSkinManage* manager = SkinManager();
@@ -56,15 +59,16 @@ bool CodeShows(TWinSkinForm& f, int code, int action, bool second)
         HWND active = client ? HwndOf(static_cast<uintptr_t>(SendMessage(client, WM_MDIGETACTIVE, 0, 0))) : nullptr;
         return active && IsZoomed(active);
     }
-    case 200:
+    case V::OwnDialog:
         return f.FrameKind() == TWinSkinForm::fkDialog && !f.SystemDialog();
     default:
         break;
     }
-    if (code >= 201 && code <= 999)
+    const int n = static_cast<int>(code);
+    if (n > static_cast<int>(V::OwnDialog) && n < static_cast<int>(V::AskFirst))
         return true;
-    if (code >= 1000 && code <= 2000)
-        return second || SendMessage(f.Handle(), WM_SKINBUTTONVISIBLE, static_cast<WPARAM>(code), action) > 0;
+    if (n >= static_cast<int>(V::AskFirst) && n <= static_cast<int>(V::AskLast))
+        return second || SendMessage(f.Handle(), WM_SKINBUTTONVISIBLE, static_cast<WPARAM>(n), static_cast<int>(action)) > 0;
     return false;
 }
 } // namespace
@@ -78,7 +82,7 @@ TWinSysButton::TWinSysButton(TWinSkinForm* form, TDataSkinSysButton* data)
 void TWinSysButton::Paint()
 {
     int frame = Enabled ? State : stNormal;
-    if (Data->Visibility == 100 && frame == stHover)
+    if (Data->Visibility == V::MDIChildMaximized && frame == stHover)
         frame = 4;
     Form->PaintSysButton(this, frame);
 }
@@ -127,18 +131,18 @@ bool TWinSkinForm::IsSysButtonVisible(int i)
     bool visible = CodeShows(*this, d.Visibility, d.Action, false) && CodeShows(*this, d.Visibility1, d.Action, true);
     const bool sysMenu = FBorderIcons & biSysMenu;
     switch (d.Action) {
-    case 0:
+    case A::Close:
         visible = visible && sysMenu;
         break;
-    case 1:
+    case A::Maximize:
         b.Enabled = (FBorderIcons & biMaxBox) && sysMenu;
         break;
-    case 2:
+    case A::Minimize:
         b.Enabled = (FBorderIcons & biMinBox) && sysMenu;
         break;
-    case 3:
-    case 11:
-    case 12:
+    case A::WindowIcon:
+    case A::WindowIconToo:
+    case A::SystemMenu:
         visible = visible && FFrameKind != fkDialog;
         break;
     default:
@@ -162,22 +166,22 @@ void TWinSkinForm::LayoutSysButtons()
         int x = 0;
         int y = d.Ycoord;
         switch (d.Align) {
-        case 0:
+        case TSysButtonAlign::Left:
             x = d.Xcoord;
             break;
-        case 1:
+        case TSysButtonAlign::Right:
             x = w - d.Xcoord;
             align1 = std::max(align1, x);
             break;
-        case 2:
-        case 8:
+        case TSysButtonAlign::BeforeTitle:
+        case TSysButtonAlign::BeforeTitleToo:
             x = FTitleRect.Left - bw - d.Xcoord;
             break;
-        case 3:
-        case 9:
+        case TSysButtonAlign::AfterTitle:
+        case TSysButtonAlign::AfterTitleToo:
             x = FTitleRect.Right + d.Xcoord;
             break;
-        case 100: {
+        case TSysButtonAlign::MenuBar: {
             const TDataSkinObject* bar = FSkinData ? FSkinData->MenuBar.get() : nullptr;
             const int barLeft = bar ? bar->LeftWidth : 0;
             x = FLeftScrollBar ? FLeftWidth + d.Xcoord + barLeft : w - d.Xcoord - FRightWidth - barLeft;
@@ -198,7 +202,7 @@ void TWinSkinForm::LayoutSysButtons()
 TWinSysButton* TWinSkinForm::SysButtonAt(const TPoint& p) const
 {
     for (const auto& b : FSysButtons)
-        if (b->Visible && b->Data->Action >= 0 && b->Rect.Contains(p.X, p.Y))
+        if (b->Visible && static_cast<int>(b->Data->Action) >= 0 && b->Rect.Contains(p.X, p.Y))
             return b.get();
     return nullptr;
 }
@@ -222,13 +226,13 @@ void TWinSkinForm::DrawSysButton(QPainter& dc, const TWinSysButton& button, int 
 void TWinSkinForm::PaintSysButtons(QPainter& canvas)
 {
     for (const auto& b : FSysButtons) {
-        if (!b->Visible || b->Image.isNull() || b->Data->Visibility == 100)
+        if (!b->Visible || b->Image.isNull() || b->Data->Visibility == V::MDIChildMaximized)
             continue;
         int frame = FFormActive || b->Frames < 4 ? 1 : 4;
         // A state repaint draws its own object in its state.
         if (FPaintObject == b.get()) {
             frame = b->Enabled ? b->State : TNCObject::stNormal;
-            if (b->Data->Visibility == 100 && frame == TNCObject::stHover)
+            if (b->Data->Visibility == V::MDIChildMaximized && frame == TNCObject::stHover)
                 frame = 4;
         }
         DrawSysButton(canvas, *b, frame);
@@ -262,44 +266,44 @@ void TWinSkinForm::SysButtonClick(int x, int y)
     auto* button = dynamic_cast<TWinSysButton*>(FHotObject);
     if (!button)
         return;
-    const int action = button->Data->Action;
+    const TSysButtonAction action = button->Data->Action;
     switch (action) {
-    case 0:
+    case A::Close:
         if (SysMenuHasClose()) {
             if (FTimer)
                 FTimer->SetEnabled(false);
             PostMessage(FHandle, WM_SYSCOMMAND, SC_CLOSE);
         }
         break;
-    case 1:
-    case 22:
+    case A::Maximize:
+    case A::MaximizeToo:
         if (button->Enabled)
             ToggleMaximize();
         break;
-    case 2:
-    case 23:
+    case A::Minimize:
+    case A::MinimizeToo:
         if (button->Enabled)
             ToggleMinimize();
         break;
-    case 3:
-    case 11:
-    case 12:
+    case A::WindowIcon:
+    case A::WindowIconToo:
+    case A::SystemMenu:
         ShowSysMenu(x + 1, y + 1);
         break;
-    case 7:
-    case 60:
+    case A::MDIMinimize:
+    case A::MDIMinimizeToo:
         MDIChildCommand(SC_MINIMIZE);
         break;
-    case 8:
-    case 61:
+    case A::MDIRestore:
+    case A::MDIRestoreToo:
         MDIChildCommand(SC_RESTORE);
         break;
-    case 9:
-    case 62:
+    case A::MDIClose:
+    case A::MDICloseToo:
         MDIChildCommand(SC_CLOSE);
         break;
     default:
-        PostMessage(FHandle, WM_SKINBUTTONACTION, static_cast<WPARAM>(action), 0);
+        PostMessage(FHandle, WM_SKINBUTTONACTION, static_cast<WPARAM>(static_cast<int>(action)), 0);
         break;
     }
 }
@@ -318,11 +322,10 @@ void TWinSkinForm::HoverTimer()
                 FHotObject = nullptr;
         }
     }
-    if (!FForm && FHotControl) {
-        auto* skinner = static_cast<TSkinControl*>(FHotControl);
+    if (TSkinControl* skinner = FHotControl; !FForm && skinner) {
         TRect r;
         if (!skinner->Hwnd() || !GetWindowRect(skinner->Hwnd(), r) || !r.Contains(cursor.X, cursor.Y)) {
-            FHotControl = nullptr;
+            FHotControl.Reset();
             skinner->SendMouseLeave();
         }
     }

@@ -109,10 +109,9 @@ TWinSkinForm::~TWinSkinForm()
     UnsubclassMDIClient();
     RestoreControls(false);
     FreeSysButtons();
-    delete FMenuBar;
-    FMenuBar = nullptr;
-    delete FSysMenuPopup;
-    FSysMenuPopup = nullptr;
+    // The bar tells this form of its buttons as it goes: before our members do.
+    FMenuBar.reset();
+    FSysMenuPopup.reset();
     if (TSkinManage* m = SkinManager())
         m->RemoveForm(this);
 }
@@ -240,7 +239,7 @@ void TWinSkinForm::Attach(TSkinData* skinData)
         if (FWindowMenu && !IsMDIChild() && FFrameKind != fkNoCaption) {
             // The drawn bar takes the menu's place; the client keeps its size.
             FRemovedMenuHeight = FWindowMenu->sizeHint().height();
-            FMenuBar = new TWinSkinMenu(this);
+            FMenuBar = std::make_unique<TWinSkinMenu>(this);
             FMenuHeight = GetSystemMetrics(SM_CYMENU);
             FMenuBar->BuildButtons();
         }
@@ -287,7 +286,7 @@ void TWinSkinForm::RefreshSkin()
     // Another skin cuts another region, also at the same size, maximised too.
     FRegionWidth = FRegionHeight = -1;
     if (FFrameSkinned && FStarted && !FChild && FFrameKind != fkNoCaption) {
-        const int old = FState;
+        const TState old = FState;
         FState = stLayout;
         LayoutFrame(true);
         FState = old;
@@ -491,8 +490,8 @@ void TWinSkinForm::Stage3(TMessage& m)
         if (FTimer)
             FTimer->SetEnabled(FFormActive != 0);
         if ((!FTimer || !FTimer->Enabled()) && FHotControl) {
-            auto* hot = static_cast<TSkinControl*>(FHotControl);
-            FHotControl = nullptr;
+            TSkinControl* hot = FHotControl;
+            FHotControl.Reset();
             hot->SendMouseLeave();
         }
         if (FWindowKind == wkMDIParent && FMDIClient)
@@ -582,7 +581,7 @@ void TWinSkinForm::FormHook(TMessage& m)
         if (FHandle && IsWindowVisible(FHandle)) {
             saved(m);
             TSkinManage* manager = Manager();
-            const int placement = Placement();
+            const TPlacement placement = Placement();
             if (placement == plMaximized && manager && manager->MDIClient())
                 PostMessage(manager->MDIClient(), WM_SKINMDIREDRAW, WParamOf(FHandle.data()), 0);
             else if (placement == plMinimized)
@@ -722,7 +721,7 @@ void TWinSkinForm::StartSequence()
     else
         SkinChildWindowByClass();
     if (FState == stAttached) {
-        const int placement = Placement();
+        const TPlacement placement = Placement();
         if (IsMDIChild()) {
             if (placement == plMaximized) {
                 if (manager && manager->MDIClient())
@@ -849,9 +848,9 @@ void TWinSkinForm::ApplySkinColours()
                 grid->SetFixedColor(face);
         }
     }
-    const std::vector<TComponent*> skinners = FControls;
-    for (TComponent* c : skinners)
-        static_cast<TSkinControl*>(c)->ApplyColor();
+    const std::vector<TSkinControl*> skinners = FControls;
+    for (TSkinControl* c : skinners)
+        c->ApplyColor();
 }
 
 void TWinSkinForm::ApplyColors()
@@ -859,7 +858,7 @@ void TWinSkinForm::ApplyColors()
     if (!FSkinData)
         return;
     ApplySkinColours();
-    const int old = FState;
+    const TState old = FState;
     FState = stRecolor;
     if (FFrameSkinned && FForm) {
         MakeMenusOwnerDraw(true);
@@ -889,7 +888,7 @@ void TWinSkinForm::FrameChanged()
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-int TWinSkinForm::Placement() const
+TWinSkinForm::TPlacement TWinSkinForm::Placement() const
 {
     // The platform owns the placement; this only reads it.
     WINDOWPLACEMENT wp;
@@ -925,8 +924,7 @@ void TWinSkinForm::Unskin()
         // (with the window's own menu bar back above it) and the size the
         // window is restored to, in every placement.
         auto undo = [this] {
-            delete FSysMenuPopup;
-            FSysMenuPopup = nullptr;
+            FSysMenuPopup.reset();
             if (FTimer)
                 FTimer->SetEnabled(false);
             RestoreProcedures();
@@ -938,8 +936,7 @@ void TWinSkinForm::Unskin()
             }
             SetSysMenuStyle(false);
             SetCaptionStyle(true);
-            delete FMenuBar;
-            FMenuBar = nullptr;
+            FMenuBar.reset();
             if (FWindowMenu && FHandle && !GetMenu(FHandle))
                 SetMenu(FHandle, FWindowMenu);
             UnsubclassMDIClient();
@@ -977,13 +974,11 @@ void TWinSkinForm::Detach()
         Unskin();
         return;
     }
-    delete FSysMenuPopup;
-    FSysMenuPopup = nullptr;
+    FSysMenuPopup.reset();
     if (FTimer)
         FTimer->SetEnabled(false);
     RestoreProcedures();
     RestoreControls(false);
-    delete FMenuBar;
-    FMenuBar = nullptr;
+    FMenuBar.reset();
     FSkinnedFrameSet = false;
 }

@@ -5,6 +5,7 @@
 // is switched off or the window goes.
 
 #include "classlib/component.h"
+#include "classlib/component_ref.h"
 #include "classlib/controls/control.h"
 #include "classlib/graphics/font.h"
 #include "platform/messages.h"
@@ -21,6 +22,7 @@
 class QPainter;
 class TCustomForm;
 class TPopupMenu;
+class TSkinControl;
 class TSkinData;
 class TSkinManage;
 class TTimer;
@@ -178,13 +180,14 @@ public:
     // A fresh scroll-bar skinner for the control of window (its bars were rebuilt).
     void ScrollFix(HWND window);
 
-    // Control skinners of this window (each once).
-    void AddControl(TComponent* skinner);
-    void RemoveControl(TComponent* skinner);
+    // Control skinners of this window (each once). Their controls own them
+    // (this form those of a bare window); each leaves the list as it goes.
+    void AddControl(TSkinControl* skinner);
+    void RemoveControl(TSkinControl* skinner);
     // The control skinner that last took the hover: it is told the mouse
     // left when the window is deactivated.
-    void SetHotControl(TComponent* skinner) { FHotControl = skinner; }
-    const std::vector<TComponent*>& Controls() const { return FControls; }
+    void SetHotControl(TSkinControl* skinner);
+    const std::vector<TSkinControl*>& Controls() const { return FControls; }
 
     // State.
     HWND Handle() const { return FHandle; }
@@ -192,13 +195,13 @@ public:
     TSkinData* SkinData() const { return FSkinData; }
     const QString& WindowClassName() const { return FClassName; }
     bool FrameSkinned() const { return FFrameSkinned; }
-    int WindowKind() const { return FWindowKind; }
-    int FrameKind() const { return FFrameKind; }
+    TWindowKind WindowKind() const { return FWindowKind; }
+    TFrameKind FrameKind() const { return FFrameKind; }
     bool SystemDialog() const { return FSystemDialog; }
     unsigned BorderIcons() const { return FBorderIcons; }
     // The window's placement as the platform keeps it.
-    int Placement() const;
-    int State() const { return FState; }
+    TPlacement Placement() const;
+    TState State() const { return FState; }
     int FormActive() const { return FFormActive; }
     bool Child() const { return FChild; }
     bool Started() const { return FStarted; }
@@ -211,15 +214,15 @@ public:
     int BottomHeight() const { return FBottomHeight; }
     int MenuHeight() const { return FMenuHeight; }
     HMENU SystemMenu() const { return FSystemMenu; }
-    TPopupMenu* SysMenuPopup() const { return FSysMenuPopup; }
+    TPopupMenu* SysMenuPopup() const { return FSysMenuPopup.get(); }
     TNCObject* HotObject() const { return FHotObject; }
     void SetHotObject(TNCObject* object) { FHotObject = object; }
     // The object the left button went down on, until the button comes up.
     TNCObject* PressedObject() const { return FPressedObject; }
     // An object that goes is neither hot nor pressed any more.
     void ForgetObject(TNCObject* object);
-    TComponent* HotControl() const { return FHotControl; }
-    TWinSkinMenu* MenuBar() const { return FMenuBar; }
+    TSkinControl* HotControl() const { return FHotControl; }
+    TWinSkinMenu* MenuBar() const { return FMenuBar.get(); }
     const std::vector<std::unique_ptr<TWinSysButton>>& SysButtons() const { return FSysButtons; }
     TTimer* Timer() const { return FTimer; }
     bool Busy() const { return FBusy; }
@@ -258,6 +261,7 @@ private:
     bool IsMaximizedMDIChild() const { return IsMDIChild() && Placement() == plMaximized; }
 
     QPointer<QWidget> FHandle;
+    // Our owner when there is one: it frees us before it goes.
     TCustomForm* FForm = nullptr;
     TSkinData* FSkinData = nullptr;
     QString FClassName;
@@ -273,11 +277,11 @@ private:
     bool FSavedMenuUpdate = true;
 
     bool FFrameSkinned = false;
-    int FWindowKind = wkNormal;
-    int FFrameKind = fkFixed;
+    TWindowKind FWindowKind = wkNormal;
+    TFrameKind FFrameKind = fkFixed;
     bool FSystemDialog = false;
     unsigned FBorderIcons = 0;
-    int FState = stAttached;
+    TState FState = stAttached;
     int FFormActive = 0;
     uint32_t FStyle = 0;
     uint32_t FExStyle = 0;
@@ -297,11 +301,11 @@ private:
 
     TFont FCaptionFont;
     HMENU FSystemMenu = nullptr;
-    TPopupMenu* FSysMenuPopup = nullptr;
+    std::unique_ptr<TPopupMenu> FSysMenuPopup;
     int64_t FLastSysMenuTick = -1;
     unsigned FDoubleClickTime = 500;
     HMENU FWindowMenu = nullptr;
-    TWinSkinMenu* FMenuBar = nullptr;
+    std::unique_ptr<TWinSkinMenu> FMenuBar;
     int FRemovedMenuHeight = 0;
     // Expires with this object: a menu loop learns whether its form outlived a command.
     std::shared_ptr<int> FLife = std::make_shared<int>(0);
@@ -309,10 +313,10 @@ private:
     std::vector<std::unique_ptr<TWinSysButton>> FSysButtons;
     TNCObject* FHotObject = nullptr;
     TNCObject* FPressedObject = nullptr;
-    TComponent* FHotControl = nullptr;
+    TComponentRef<TSkinControl> FHotControl;
     QImage FIconBitmap;
     QImage FCaptionBitmap;
-    std::vector<TComponent*> FControls;
+    std::vector<TSkinControl*> FControls;
     TTimer* FTimer = nullptr;
     std::optional<TRegion> FRegion;
     int FRegionWidth = -1;

@@ -24,40 +24,41 @@ void TWinSkinForm::RestoreControls(bool restore)
 {
     // Each skinner leaves the list as it goes; one may free the skinners it
     // made itself (a combo box its list's), which are then no longer listed.
-    const std::vector<TComponent*> skinners = FControls;
-    auto listed = [this](TComponent* c) { return std::find(FControls.begin(), FControls.end(), c) != FControls.end(); };
-    for (TComponent* c : skinners) {
-        if (!listed(c))
+    const std::vector<TSkinControl*> skinners = FControls;
+    auto listed = [this](TSkinControl* c) { return std::find(FControls.begin(), FControls.end(), c) != FControls.end(); };
+    for (TSkinControl* skinner : skinners) {
+        if (!listed(skinner))
             continue;
-        auto* skinner = static_cast<TSkinControl*>(c);
         if (restore)
             skinner->Restore();
-        if (listed(c))
+        // Freed as its owner would free it: it leaves the owner's list and ours.
+        if (listed(skinner))
             delete skinner;
     }
     FControls.clear();
 }
 
-void TWinSkinForm::AddControl(TComponent* skinner)
+void TWinSkinForm::AddControl(TSkinControl* skinner)
 {
     if (skinner && std::find(FControls.begin(), FControls.end(), skinner) == FControls.end())
         FControls.push_back(skinner);
 }
 
-void TWinSkinForm::RemoveControl(TComponent* skinner)
+void TWinSkinForm::RemoveControl(TSkinControl* skinner)
 {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), skinner), FControls.end());
     if (FHotControl == skinner)
-        FHotControl = nullptr;
+        FHotControl.Reset();
 }
+
+void TWinSkinForm::SetHotControl(TSkinControl* skinner) { FHotControl = skinner; }
 
 void TWinSkinForm::ScrollFix(HWND window)
 {
     if (!window)
         return;
-    for (TComponent* c : FControls) {
-        auto* old = dynamic_cast<TSkinControl*>(c);
-        if (!old || old->Hwnd() != window)
+    for (TSkinControl* old : FControls) {
+        if (old->Hwnd() != window)
             continue;
         TControl* control = old->Control();
         const bool listView = dynamic_cast<TSkinListView*>(old) != nullptr;

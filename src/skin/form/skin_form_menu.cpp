@@ -188,7 +188,7 @@ void TWinSkinForm::TrackMenuButton(TNCObject* object)
     button->Open = true;
     button->Paint();
     const QPointer<QWidget> window(FHandle);
-    TWinSkinMenu* const bar = FMenuBar;
+    TWinSkinMenu* const bar = FMenuBar.get();
     const std::weak_ptr<int> life = FLife;
     gTrack.Life = FLife;
     gTrack.Hook = SetWindowsHookEx(WH_MSGFILTER, MenuMsgFilterProc);
@@ -239,7 +239,7 @@ void TWinSkinForm::TrackMenuButton(TNCObject* object)
     const bool switching = gTrack.SwitchPending;
     const TPoint switchPoint = gTrack.SwitchPoint;
     gTrack = TMenuTrackState();
-    if (life.expired() || !window || bar != FMenuBar)
+    if (life.expired() || !window || bar != FMenuBar.get())
         return; // the command closed the window, unskinned it or took the bar away
     FBusy = false;
     // The pressed look goes with the submenu.
@@ -362,7 +362,7 @@ TMenuItem* TWinSkinForm::FindMenuItem(unsigned command) const
         TMenuItem* found = menu->Items()->FindByCommand(command);
         return found == menu->Items() ? nullptr : found;
     };
-    if (TMenuItem* item = search(FSysMenuPopup))
+    if (TMenuItem* item = search(FSysMenuPopup.get()))
         return item;
     if (FForm)
         for (int i = 0; i < FForm->ComponentCount(); ++i)

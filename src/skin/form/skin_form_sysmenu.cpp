@@ -31,8 +31,7 @@ void TWinSkinForm::ShowSysMenu(int x, int y)
 
 void TWinSkinForm::RebuildSysMenuPopup()
 {
-    delete FSysMenuPopup;
-    FSysMenuPopup = new TPopupMenu(this);
+    FSysMenuPopup = std::make_unique<TPopupMenu>(nullptr);
     FSysMenuPopup->SetTag(kSysMenuTag);
     if (FSkinData)
         FSysMenuPopup->SetImages(FSkinData->MenuImages);
@@ -42,7 +41,7 @@ void TWinSkinForm::RebuildSysMenuPopup()
     TSkinManage* manager = Manager();
     const uint32_t version = manager ? manager->WinVersion() : GetVersion();
     auto add = [&](const QString& caption, int tag, int image, bool enabled) {
-        auto* item = new TMenuItem(FSysMenuPopup);
+        auto* item = new TMenuItem(FSysMenuPopup.get());
         item->SetCaption(caption);
         item->SetTag(tag);
         item->SetImageIndex(image);

@@ -75,13 +75,9 @@ TSkinManage::~TSkinManage()
         UnhookWindowsHookEx(h);
     FMsgFilterHooks.clear();
     // Every window gets its own look back before the objects go.
-    while (!FForms.empty())
-        UnskinAndFree(FForms.front());
-    for (TWinSkinPopMenu* p : FPopupMenus) {
-        p->Detach();
-        delete p;
-    }
-    FPopupMenus.clear();
+    for (std::vector<TWinSkinForm*> left = Forms(); !left.empty(); left = Forms())
+        UnskinAndFree(left.front());
+    FreePopups([](const TWinSkinPopMenu&) { return true; });
     if (FHook)
         UnhookWindowsHookEx(FHook);
     FHook = 0;
@@ -173,21 +169,14 @@ void TSkinManage::RemoveSkinData(TSkinData* data)
         FSkinOnState = 0;
     }
     // Nothing may keep drawing with a skin that is gone.
-    std::vector<TWinSkinForm*> users;
-    for (TWinSkinForm* f : FForms)
+    std::vector<TComponentRef<TWinSkinForm>> users;
+    for (TWinSkinForm* f : Forms())
         if (f->SkinData() == data)
-            users.push_back(f);
+            users.emplace_back(f);
     for (TWinSkinForm* f : users)
-        UnskinAndFree(f);
-    for (auto it = FPopupMenus.begin(); it != FPopupMenus.end();) {
-        if ((*it)->SkinData() == data) {
-            (*it)->Detach();
-            delete *it;
-            it = FPopupMenus.erase(it);
-        } else {
-            ++it;
-        }
-    }
+        if (f)
+            UnskinAndFree(f);
+    FreePopups([data](const TWinSkinPopMenu& p) { return p.SkinData() == data; });
 }
 
 TSkinData* TSkinManage::ChooseSkinData(HWND window, const QString& className) const
@@ -232,7 +221,7 @@ void TSkinManage::ScheduleAction(int action, int milliseconds)
 void TSkinManage::RefreshSkinForms()
 {
     std::vector<QPointer<QWidget>> windows;
-    for (TWinSkinForm* f : FForms)
+    for (TWinSkinForm* f : Forms())
         if (f->SkinData() == FPendingSkinData && !f->Released())
             windows.emplace_back(f->Handle());
     for (const QPointer<QWidget>& w : windows)
@@ -276,13 +265,13 @@ void TSkinManage::TimerTick()
         case saUnskinAll:
             FRunning = false;
             Purge();
-            while (!FForms.empty())
-                UnskinAndFree(FForms.front());
+            for (std::vector<TWinSkinForm*> left = Forms(); !left.empty(); left = Forms())
+                UnskinAndFree(left.front());
             break;
         case saReskin: {
             Purge();
             std::vector<QPointer<QWidget>> windows;
-            for (TWinSkinForm* f : FForms)
+            for (TWinSkinForm* f : Forms())
                 if (f->SkinData() == data)
                     windows.emplace_back(f->Handle());
             for (const QPointer<QWidget>& w : windows)
@@ -316,7 +305,8 @@ void TSkinManage::TimerTick()
         case saUnskinAll: {
             FRunning = false;
             Purge();
-            for (auto it = FForms.rbegin(); it != FForms.rend(); ++it) {
+            const std::vector<TWinSkinForm*> forms = Forms();
+            for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
                 if ((*it)->SkinData() == data) {
                     UnskinAndFree(*it);
                     break;
@@ -326,7 +316,7 @@ void TSkinManage::TimerTick()
         }
         case saReskin:
             Purge();
-            for (TWinSkinForm* f : FForms) {
+            for (TWinSkinForm* f : Forms()) {
                 if (f->SkinData() == data) {
                     f->RefreshSkin();
                     f->Repaint();
@@ -411,9 +401,9 @@ bool TSkinManage::SkinForm(HWND window)
     if (!data || !data->SkinRead())
         return false;
 
-    auto* skinForm = new TWinSkinForm(control);
+    auto* skinForm = new TWinSkinForm(control ? static_cast<TComponent*>(control) : &FBareWindowForms);
     skinForm->SetWindow(window, cls);
-    FForms.push_back(skinForm);
+    FForms.emplace_back(skinForm);
     if (form)
         skinForm->InitFromForm(data, form);
     else
@@ -434,15 +424,7 @@ void TSkinManage::SkinPopupMenu(HWND window)
     if (!FRunning || !window)
         return;
     // Menus destroyed without a destroy report leave detached objects behind.
-    for (auto it = FPopupMenus.begin(); it != FPopupMenus.end();) {
-        if (!(*it)->Window() || !(*it)->Attached()) {
-            (*it)->Detach();
-            delete *it;
-            it = FPopupMenus.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    FreePopups([](const TWinSkinPopMenu& p) { return !p.Window() || !p.Attached(); });
     if (Answers(window, WM_SKINQUERY) || FindPopup(window))
         return;
     TSkinData* data = ChooseSkinData(window, GetClassName(window));
@@ -465,23 +447,28 @@ void TSkinManage::SkinPopupMenu(HWND window)
     default:
         break;
     }
-    auto* popup = new TWinSkinPopMenu();
+    auto& popup = FPopupMenus.emplace_back(std::make_unique<TWinSkinPopMenu>());
     popup->Attach(window, data, nullptr);
-    FPopupMenus.push_back(popup);
     if (FMenuMark)
         popup->SetMark(true);
 }
 
+template <class Pred>
+void TSkinManage::FreePopups(Pred match)
+{
+    // Off the list first: detaching sends messages that may reach it.
+    std::vector<std::unique_ptr<TWinSkinPopMenu>> going;
+    for (auto& p : FPopupMenus)
+        if (match(*p))
+            going.push_back(std::move(p));
+    FPopupMenus.erase(std::remove(FPopupMenus.begin(), FPopupMenus.end(), nullptr), FPopupMenus.end());
+}
+
 bool TSkinManage::UnskinWindow(HWND window)
 {
-    auto it = std::find_if(FPopupMenus.begin(), FPopupMenus.end(),
-                           [window](TWinSkinPopMenu* p) { return p->Window() == window; });
-    if (it == FPopupMenus.end())
+    if (!FindPopup(window))
         return false;
-    TWinSkinPopMenu* popup = *it;
-    FPopupMenus.erase(it);
-    popup->Detach();
-    delete popup;
+    FreePopups([window](const TWinSkinPopMenu& p) { return p.Window() == window; });
     if (FPopupMenus.empty()) {
         FMenuKind = mkPopup;
         FMenuMark = false;
@@ -497,23 +484,34 @@ void TSkinManage::RemoveForm(HWND window)
 
 void TSkinManage::RemoveForm(TWinSkinForm* form)
 {
-    FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
-    if (FMDIForm == form) {
-        FMDIForm = nullptr;
+    // Entries of forms already gone (null) go with it.
+    FForms.erase(std::remove_if(FForms.begin(), FForms.end(),
+                                [form](const TComponentRef<TWinSkinForm>& f) { return !f || f == form; }),
+                 FForms.end());
+    if (!FMDIForm || FMDIForm == form) {
+        FMDIForm.Reset();
         FMDIClient = nullptr;
     }
 }
 
 void TSkinManage::Purge()
 {
-    std::vector<TWinSkinForm*> released;
-    for (TWinSkinForm* f : FForms)
+    std::vector<TComponentRef<TWinSkinForm>> released;
+    for (TWinSkinForm* f : Forms())
         if (f->Released())
-            released.push_back(f);
-    for (TWinSkinForm* f : released) {
-        RemoveForm(f);
-        delete f;
-    }
+            released.emplace_back(f);
+    for (TWinSkinForm* f : released)
+        if (f)
+            FreeForm(f);
+    // Entries whose forms their owners freed.
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), nullptr), FForms.end());
+}
+
+void TSkinManage::FreeForm(TWinSkinForm* form)
+{
+    RemoveForm(form);
+    // Its owner (a class-library form, or ours for a bare window) lets it go.
+    delete form;
 }
 
 void TSkinManage::UnskinAndFree(TWinSkinForm* form)
@@ -521,9 +519,28 @@ void TSkinManage::UnskinAndFree(TWinSkinForm* form)
     RemoveForm(form);
     QPointer<QWidget> w = form->Handle();
     form->Unskin();
-    delete form;
+    FreeForm(form);
     if (w)
         RedrawWindow(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+std::vector<TWinSkinForm*> TSkinManage::Forms() const
+{
+    std::vector<TWinSkinForm*> forms;
+    forms.reserve(FForms.size());
+    for (TWinSkinForm* f : FForms)
+        if (f)
+            forms.push_back(f);
+    return forms;
+}
+
+std::vector<TWinSkinPopMenu*> TSkinManage::PopupMenus() const
+{
+    std::vector<TWinSkinPopMenu*> popups;
+    popups.reserve(FPopupMenus.size());
+    for (const auto& p : FPopupMenus)
+        popups.push_back(p.get());
+    return popups;
 }
 
 TWinSkinForm* TSkinManage::FindForm(HWND window) const
@@ -531,22 +548,22 @@ TWinSkinForm* TSkinManage::FindForm(HWND window) const
     if (!window)
         return nullptr;
     for (TWinSkinForm* f : FForms)
-        if (f->Handle() == window)
+        if (f && f->Handle() == window)
             return f;
     return nullptr;
 }
 
 TWinSkinPopMenu* TSkinManage::FindPopup(HWND window) const
 {
-    for (TWinSkinPopMenu* p : FPopupMenus)
+    for (const auto& p : FPopupMenus)
         if (p->Window() == window)
-            return p;
+            return p.get();
     return nullptr;
 }
 
 void TSkinManage::MarkPopupMenus()
 {
-    for (TWinSkinPopMenu* p : FPopupMenus)
+    for (const auto& p : FPopupMenus)
         p->SetMark(true);
 }
 
@@ -564,7 +581,7 @@ const QImage* TSkinManage::FindPopupBitmap(HMENU menu) const
 {
     if (!menu)
         return nullptr;
-    for (TWinSkinPopMenu* p : FPopupMenus)
+    for (const auto& p : FPopupMenus)
         if (p->MenuHandle() == menu)
             return &p->CacheBitmap();
     return nullptr;
@@ -577,7 +594,7 @@ void TSkinManage::SetMDIMaximized(bool flag)
     FMDIMaximized = flag;
     if (FCurrentSkinData && FCurrentSkinData->Options().Contains(xoMDIChildBorder))
         return;
-    for (TWinSkinForm* f : FForms) {
+    for (TWinSkinForm* f : Forms()) {
         if (f->WindowKind() != TWinSkinForm::wkMDIChild)
             continue;
         // Maximised children show the native caption; restored ones their skinned frame.

@@ -4,6 +4,8 @@
 // a skinned popup, and carries out the skin, unskin and reskin requests of the
 // skin data components one timer tick after they were made.
 
+#include "classlib/component.h"
+#include "classlib/component_ref.h"
 #include "platform/hooks.h"
 #include "platform/messages.h"
 
@@ -64,8 +66,9 @@ public:
     void Purge();
     TWinSkinForm* FindForm(HWND window) const;
     TWinSkinPopMenu* FindPopup(HWND window) const;
-    const std::vector<TWinSkinForm*>& Forms() const { return FForms; }
-    const std::vector<TWinSkinPopMenu*>& PopupMenus() const { return FPopupMenus; }
+    // The skinned forms still there, in the order they were skinned.
+    std::vector<TWinSkinForm*> Forms() const;
+    std::vector<TWinSkinPopMenu*> PopupMenus() const;
 
     void MarkPopupMenus();
     // The newest skinned popup without a menu gets this one.
@@ -85,9 +88,9 @@ public:
     bool ChildFlag() const { return FChildFlag; }
     int SkinOnState() const { return FSkinOnState; }
     void SetSkinOnState(int state) { FSkinOnState = state; }
-    int MenuKind() const { return FMenuKind; }
+    TMenuKind MenuKind() const { return FMenuKind; }
     // A main-menu drop-down also sets the menu mark.
-    void SetMenuKind(int kind)
+    void SetMenuKind(TMenuKind kind)
     {
         FMenuKind = kind;
         if (kind == mkMainMenu)
@@ -110,7 +113,7 @@ public:
     bool HideWhileAttaching() const { return FHideWhileAttaching; }
     void SetHideWhileAttaching(bool on) { FHideWhileAttaching = on; }
     HWND MDIClient() const { return FMDIClient; }
-    TWinSkinForm* MDIForm() const { return FMDIForm; }
+    TWinSkinForm* MDIForm() const { return FMDIForm.Get(); }
     void SetMDIClient(HWND client, TWinSkinForm* form);
     // The platform version as GetVersion gives it (tests set others).
     uint32_t WinVersion() const { return FWinVersion; }
@@ -121,25 +124,34 @@ public:
 
 private:
     void UnskinAndFree(TWinSkinForm* form);
+    // Frees a form as its owner would; it leaves its owner's list and ours.
+    void FreeForm(TWinSkinForm* form);
+    // Takes the popup objects that match off the list, then frees them.
+    template <class Pred>
+    void FreePopups(Pred match);
     bool PassesVisibleTopLevel(HWND window) const;
 
     QTimer FTimer;
-    std::vector<TWinSkinForm*> FForms;
-    std::vector<TWinSkinPopMenu*> FPopupMenus;
+    // Owner of the skinned forms of bare windows; a class-library form owns
+    // its own, which goes with it.
+    TComponent FBareWindowForms{nullptr};
+    // Watches every skinned form: an entry reads null once its form is freed.
+    std::vector<TComponentRef<TWinSkinForm>> FForms;
+    std::vector<std::unique_ptr<TWinSkinPopMenu>> FPopupMenus;
     std::vector<TSkinData*> FSkinDataList;
     std::vector<HHOOK> FMsgFilterHooks;
     HHOOK FHook = 0;
     bool FRunning = false;
     bool FChildFlag = false;
     int FSkinOnState = 0;
-    int FMenuKind = mkPopup;
+    TMenuKind FMenuKind = mkPopup;
     bool FMenuMark = false;
     bool FMDIMaximized = false;
     bool FFormAttached = false;
     bool FMDIChildMaximized = false;
     bool FHideWhileAttaching = false;
     QPointer<QWidget> FMDIClient;
-    TWinSkinForm* FMDIForm = nullptr;
+    TComponentRef<TWinSkinForm> FMDIForm;
     int FPendingAction = saNone;
     TSkinData* FPendingSkinData = nullptr;
     TSkinData* FCurrentSkinData = nullptr;

@@ -49,7 +49,7 @@ void TMenuBtn::Paint()
 
 // ---------------------------------------------------------------------------
 
-TWinSkinMenu::TWinSkinMenu(TWinSkinForm* form) : TComponent(form), FSkinData(form->SkinData()), FForm(form) {}
+TWinSkinMenu::TWinSkinMenu(TWinSkinForm* form) : TComponent(nullptr), FSkinData(form->SkinData()), FForm(form) {}
 
 TWinSkinMenu::~TWinSkinMenu()
 {
@@ -226,7 +226,7 @@ void TWinSkinMenu::PaintMDIButtons(QImage& work, const TRect& strip)
     const auto& buttons = FForm->SysButtons();
     for (size_t i = 0; i < buttons.size(); ++i) {
         TWinSysButton* b = buttons[i].get();
-        if (b->Data->Visibility != 100)
+        if (b->Data->Visibility != TSysButtonVisibility::MDIChildMaximized)
             continue;
         any = true;
         if (b->Data->Image.isNull() || !FForm->IsSysButtonVisible(static_cast<int>(i)))

@@ -38,7 +38,8 @@ public:
 class TWinSkinMenu : public TComponent {
 public:
     TV_CLASS_NAME(TWinSkinMenu)
-    // Create(form): the bar of a skinned form, owned by it.
+    // Create(form): the bar of a skinned form, which holds it (and frees it
+    // before its own members go).
     explicit TWinSkinMenu(TWinSkinForm* form);
     // Destroy: the buttons and the bitmap go.
     ~TWinSkinMenu() override;

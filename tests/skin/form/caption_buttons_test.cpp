@@ -42,7 +42,7 @@ QList<QPair<QString, QImage>> ButtonPictures()
 TWinSysButton* ByAction(TWinSkinForm* sf, int action)
 {
     for (const auto& b : sf->SysButtons())
-        if (b->Data->Action == action)
+        if (static_cast<int>(b->Data->Action) == action)
             return b.get();
     return nullptr;
 }

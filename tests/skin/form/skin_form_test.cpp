@@ -464,7 +464,7 @@ TEST_F(SkinFormFixture, MaximisedByItsCaptionButtonItStaysMaximisedOverASkinSwit
         sf->LayoutSysButtons();
         const auto& buttons = sf->SysButtons();
         const auto b = std::find_if(buttons.begin(), buttons.end(),
-                                    [](const auto& x) { return x->Visible && x->Data->Action == 1; });
+                                    [](const auto& x) { return x->Visible && x->Data->Action == TSysButtonAction::Maximize; });
         ASSERT_NE(b, buttons.end());
         const TRect& r = (*b)->Rect;
         TestSupport::MouseClick(w, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
@@ -555,7 +555,7 @@ TEST_F(SkinFormFixture, MinimizeWhereNothingCanMinimizeChangesNothingAndSkinSwit
     ASSERT_TRUE(sf && sf->Started() && sf->MenuBar());
     // Asked by the caption's minimize button (real clicks) and by the command.
     const auto& buttons = sf->SysButtons();
-    const auto minimize = std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b->Data->Action == 2; });
+    const auto minimize = std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b->Data->Action == TSysButtonAction::Minimize; });
     ASSERT_NE(minimize, buttons.end());
     sf->LayoutSysButtons();
     const TRect& r = (*minimize)->Rect;
