@@ -1,9 +1,11 @@
 // bench-layer: tv_designer
 // Exporting a disc label to a BMP file through the export command, headless:
 // a background, a 2000 x 2000 key-colour logo stretched over the disc, a
-// smaller logo, a text and a shape, cropped to the disc. Prints each run and
-// the median.
+// smaller logo, a text and a shape, cropped to the disc. Each run is paired
+// with a plain Qt export of the same page to a BMP file; prints each pair, the
+// medians and their ratio.
 #include "../tests/e2e/reference_design.h"
+#include "bare_qt_page.h"
 
 #include "classlib/forms/application.h"
 #include "classlib/forms/dialogs.h"
@@ -54,7 +56,7 @@ int main(int argc, char** argv)
 
     // The data folders are not beside the benchmark: their messages are answered.
     SetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
-    std::vector<double> ms;
+    std::vector<double> ms, bare;
     {
         TFrmMain main(nullptr);
         TFrmProgress progress(nullptr);
@@ -76,11 +78,24 @@ int main(int argc, char** argv)
             t.start();
             main.Export1Click(nullptr);
             ms.push_back(t.nsecsElapsed() / 1e6);
-            std::printf("run %d: %.1f ms, %lld bytes\n", i + 1, ms.back(), static_cast<long long>(QFileInfo(bmp).size()));
+            const long long bytes = QFileInfo(bmp).size();
+            // The same page painted and saved by Qt alone.
+            t.restart();
+            QImage page(main.VK1->Width(), main.VK1->Height(), QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter p(&page);
+                BareQt::PaintPage(p, &main, QPointF(0, 0), 1.0);
+            }
+            page.save(bmp, "BMP");
+            bare.push_back(t.nsecsElapsed() / 1e6);
+            std::printf("run %d: %.1f ms, %lld bytes; bare Qt %.1f ms, %lld bytes\n", i + 1, ms.back(), bytes,
+                        bare.back(), static_cast<long long>(QFileInfo(bmp).size()));
         }
         TCommonDialog::ExecuteHook = nullptr;
     }
-    std::printf("median export of the design to BMP: %.1f ms (%d runs)\n", Median(ms), runs);
+    std::printf("median export of the design to BMP: %.1f ms, bare Qt %.1f ms, ratio %.2f (%d runs)\n", Median(ms),
+                Median(bare), Median(ms) / Median(bare), runs);
     TApplication::Finalize();
     return 0;
 }

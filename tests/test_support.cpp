@@ -10,6 +10,9 @@
 #include "classlib/forms/application.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
@@ -265,6 +268,13 @@ void Send(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt:
     QCoreApplication::sendEvent(w, &e);
 }
 } // namespace
+
+QImage ShownOnScreen(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 void MousePress(QWidget* w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {

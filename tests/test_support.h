@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QImage;
 class QProcess;
 class QTimer;
 class QWidget;
@@ -115,6 +116,10 @@ private:
     int FSavedFolderMode = 0;
     int FSavedFsUid = -1;
 };
+
+// What the screen shows of w now (what its window last painted, not a fresh
+// rendering), as Format_RGB32.
+QImage ShownOnScreen(QWidget* w);
 
 // Answers the next message box with a key once it is up, however long that
 // takes, and keeps its text; it watches from its making until it has answered.

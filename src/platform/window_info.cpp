@@ -863,12 +863,16 @@ bool RedrawWindow(HWND w, const TRect* rect, unsigned flags)
         region += QRegion(w->rect()) - QRegion(client);
     if (region.isEmpty() && (flags & RDW_FRAME) == 0)
         region = QRegion(w->rect());
+    TWindowInvalidatedEvent told(region);
+    QCoreApplication::sendEvent(w, &told);
     if (flags & RDW_UPDATENOW)
         w->repaint(region);
     else
         w->update(region);
     if ((flags & RDW_ALLCHILDREN) && (flags & RDW_INVALIDATE)) {
         EnumChildWindows(w, [flags](HWND c) {
+            TWindowInvalidatedEvent childTold{QRegion(c->rect())};
+            QCoreApplication::sendEvent(c, &childTold);
             if (flags & RDW_UPDATENOW)
                 c->repaint();
             else
@@ -880,6 +884,12 @@ bool RedrawWindow(HWND w, const TRect* rect, unsigned flags)
 }
 
 bool InvalidateRect(HWND w, const TRect* rect, bool) { return RedrawWindow(w, rect, RDW_INVALIDATE); }
+
+QEvent::Type TWindowInvalidatedEvent::EventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 bool UpdateWindow(HWND w)
 {

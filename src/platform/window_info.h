@@ -26,6 +26,8 @@
 #include "platform/messages.h"
 #include "platform/win_types.h"
 
+#include <QEvent>
+#include <QRegion>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -262,6 +264,15 @@ enum : unsigned {
 bool RedrawWindow(HWND window, const TRect* rect, unsigned flags);
 bool InvalidateRect(HWND window, const TRect* rect, bool erase);
 bool UpdateWindow(HWND window);
+// Sent to a window just before RedrawWindow marks a region of it (widget
+// coordinates) to be painted: a window that keeps a picture of what it paints
+// draws that part again.
+class TWindowInvalidatedEvent : public QEvent {
+public:
+    explicit TWindowInvalidatedEvent(const QRegion& region) : QEvent(EventType()), Region(region) {}
+    static QEvent::Type EventType();
+    QRegion Region;
+};
 
 // Input state.
 unsigned GetDoubleClickTime();

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -400,6 +402,62 @@ TEST(Bitmap, TransparentDrawLeavesKeyColourOutAndStretchesNearest)
     out.Draw(0, 0, &b);
     out.Unbind();
     EXPECT_EQ(target.pixel(0, 1) & 0xFFFFFF, 0xFFFF00u);
+}
+
+TEST(Bitmap, ScaledPixelsAreKeptOnlyWhileThePictureAndTheSizeStay)
+{
+    // The pixels a fresh draw gives: the bitmap's own, its key colour made
+    // transparent, stretched nearest neighbour over white.
+    auto expected = [](TBitmap& b, const TRect& r) {
+        QImage source = b.Image().convertToFormat(QImage::Format_ARGB32);
+        if (b.Transparent())
+            for (int y = 0; y < source.height(); ++y)
+                for (int x = 0; x < source.width(); ++x)
+                    if ((source.pixel(x, y) & 0xFFFFFF) == (ToQColor(b.TransparentColor()).rgb() & 0xFFFFFF))
+                        source.setPixel(x, y, 0);
+        QImage target(40, 40, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        TCanvas c;
+        c.BindImage(&target);
+        DrawPictureImage(&c, r, source, b.Transparent());
+        c.Unbind();
+        return target;
+    };
+    auto drawn = [](TBitmap& b, const TRect& r) {
+        QImage target(40, 40, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        TCanvas c;
+        c.BindImage(&target);
+        c.StretchDraw(r, &b);
+        c.Unbind();
+        return target;
+    };
+    struct Row {
+        const char* Change;
+        std::function<void(TBitmap&, TRect&)> Apply;
+    };
+    const std::vector<Row> rows = {
+        {"the target grows", [](TBitmap&, TRect& r) { r = Rect(2, 3, 35, 23); }},
+        {"the target is mirrored", [](TBitmap&, TRect& r) { r = Rect(35, 3, 2, 23); }},
+        {"pixels are drawn on its canvas", [](TBitmap& b, TRect&) { b.Canvas()->SetPixel(1, 0, clLime); }},
+        {"its pixels are replaced", [](TBitmap& b, TRect&) { b.SetImage(Pattern(5, 3)); }},
+        // The colour of pixel (1, 0) of the pattern.
+        {"another key colour is fixed", [](TBitmap& b, TRect&) { b.SetTransparentColor(0x000525); }},
+        {"it turns opaque", [](TBitmap& b, TRect&) { b.SetTransparent(false); }},
+    };
+    TBitmap b;
+    b.SetImage(Pattern(3, 2));
+    b.SetTransparent(true);
+    TRect r = Rect(1, 1, 13, 9);
+    ASSERT_EQ(drawn(b, r), expected(b, r));
+    for (const Row& row : rows) {
+        const QImage before = drawn(b, r);
+        row.Apply(b, r);
+        const QImage after = drawn(b, r);
+        EXPECT_NE(after, before) << row.Change;
+        EXPECT_EQ(after, expected(b, r)) << row.Change;
+        EXPECT_EQ(drawn(b, r), after) << row.Change << ", drawn again";
+    }
 }
 
 TEST(Bitmap, AssignCopiesDeeplyAndDrawsOtherKinds)

@@ -1,5 +1,6 @@
 #include "classlib/controls/com_controls.h"
 #include "classlib/controls/ext_controls.h"
+#include "classlib/controls/image.h"
 #include "classlib/controls/std_controls.h"
 #include "classlib/forms/application.h"
 #include "classlib/forms/dialogs.h"
@@ -11,8 +12,11 @@
 
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <new>
@@ -486,6 +490,173 @@ TEST(Controls, LabelSizesItselfToItsText)
     const int plain = a.Width();
     a.SetPlainText(false);
     EXPECT_LT(a.Width(), plain);
+}
+
+TEST(Controls, ALabelDrawsItsTextAgainAfterEachChange)
+{
+    // A label as the designer makes one, then one change of its layout.
+    auto setUp = [](TLabel& l) {
+        l.Font()->SetName("Arial");
+        l.Font()->SetSize(12);
+        l.Font()->SetColor(clNavy);
+        l.SetCaption(QString::fromUtf8("Skladba 1\r\nInterpret a album"));
+        l.SetAutoSize(false);
+        l.SetBounds(5, 4, 170, 50);
+    };
+    auto paint = [](TLabel& l) {
+        QImage image(200, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        l.PaintTo(p);
+        return image;
+    };
+    struct Row {
+        const char* Change;
+        std::function<void(TLabel&)> Apply;
+        std::function<void(TLabel&)> Before = [](TLabel&) {}; // part of the set-up
+    };
+    const std::vector<Row> rows = {
+        {"caption", [](TLabel& l) { l.SetCaption(QString::fromUtf8("Jiná skladba")); }},
+        {"font name", [](TLabel& l) { l.Font()->SetName("Times New Roman"); }},
+        {"font size", [](TLabel& l) { l.Font()->SetSize(15); }},
+        {"font style", [](TLabel& l) { l.Font()->SetStyle(FontStyleBit(fsBold) | FontStyleBit(fsUnderline)); }},
+        {"font colour", [](TLabel& l) { l.Font()->SetColor(clRed); }},
+        {"font assigned whole", [](TLabel& l) {
+             TFont f;
+             f.SetName("Courier New");
+             f.SetSize(10);
+             l.SetFont(&f);
+         }},
+        {"alignment", [](TLabel& l) { l.SetAlignment(taRightJustify); }},
+        {"size of a centred text", [](TLabel& l) {
+             l.SetAlignment(taCenter);
+             l.SetWidth(120);
+         }},
+        {"size of a wrapped text", [](TLabel& l) { l.SetWidth(90); }, [](TLabel& l) { l.SetWordWrap(true); }},
+        {"word wrap", [](TLabel& l) {
+             l.SetWidth(90);
+             l.SetWordWrap(true);
+         }},
+        {"vertical layout", [](TLabel& l) { l.SetLayout(tlBottom); }},
+        {"enabled", [](TLabel& l) { l.SetEnabled(false); }},
+    };
+    for (const Row& row : rows) {
+        // Painted once, so that it has laid out its text, then changed.
+        TLabel kept(nullptr);
+        setUp(kept);
+        row.Before(kept);
+        const QImage before = paint(kept);
+        row.Apply(kept);
+        TLabel fresh(nullptr);
+        setUp(fresh);
+        row.Before(fresh);
+        row.Apply(fresh);
+        const QImage after = paint(kept);
+        EXPECT_NE(after, before) << row.Change;
+        EXPECT_EQ(after, paint(fresh)) << row.Change;
+    }
+}
+
+TEST(Controls, ADoubleBufferedWindowShowsEachChangeOfItsGraphicChildren)
+{
+    auto form = MakeShownForm();
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(10, 10, 300, 200);
+    panel->SetColor(clWhite);
+    panel->SetDoubleBuffered(true);
+    auto* text = new TLabel(form.get());
+    text->SetParent(panel);
+    text->SetBounds(20, 20, 10, 10);
+    text->SetCaption("Text");
+    text->SetTransparent(true);
+    auto* frame = new TShape(form.get());
+    frame->SetParent(panel);
+    frame->SetBounds(10, 30, 120, 60);
+    frame->Brush()->SetColor(clYellow);
+    auto* picture = new TImage(form.get());
+    picture->SetParent(panel);
+    picture->SetBounds(150, 100, 60, 40);
+    picture->Canvas()->FillRect(Rect(0, 0, 60, 40));
+    QWidget* window = panel->Handle();
+    // The face and the children painted afresh, straight onto a picture.
+    auto fresh = [&] {
+        QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        panel->PaintWindow(p);
+        p.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    auto shown = [&] { return TestSupport::ShownOnScreen(window); };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return shown() == fresh(); }, "the panel painted"));
+    struct Row {
+        const char* Change;
+        std::function<void()> Apply;
+    };
+    const std::vector<Row> rows = {
+        {"an auto-sized text grows", [&] { text->SetCaption(QString::fromUtf8("Mnohem delší text na dva řádky\r\nDruhý řádek")); }},
+        {"its font changes", [&] { text->Font()->SetStyle(FontStyleBit(fsBold)); }},
+        {"a shape moves over it", [&] { frame->SetBounds(40, 25, 120, 60); }},
+        {"the text comes to the front", [&] { text->BringToFront(); }},
+        {"the shape's brush changes", [&] { frame->Brush()->SetColor(clAqua); }},
+        {"the shape hides", [&] { frame->SetVisible(false); }},
+        {"a picture is drawn on", [&] {
+             picture->Canvas()->Brush()->SetColor(clRed);
+             picture->Canvas()->FillRect(Rect(10, 10, 50, 30));
+         }},
+        {"the text goes", [&] { delete text; }},
+        {"the panel's colour changes", [&] { panel->SetColor(clSilver); }},
+    };
+    for (const Row& row : rows) {
+        const QImage before = shown();
+        row.Apply();
+        // Painted now, as the designer repaints the surface during a drag.
+        panel->Repaint();
+        EXPECT_NE(shown(), before) << row.Change;
+        EXPECT_EQ(shown(), fresh()) << row.Change;
+    }
+}
+
+TEST(Controls, AScrollBoxIsNotPaintedAgainWhenAnotherWindowComesAndGoes)
+{
+    auto form = MakeShownForm();
+    auto* box = new TScrollBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 10, 200, 150);
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(box);
+    panel->SetBounds(5, 5, 100, 100);
+    QScrollArea* area = box->Area();
+    area->setFocus();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return area->hasFocus(); }, "the scroll box has the keyboard"));
+    struct TPaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    for (QWidget* w : {static_cast<QWidget*>(area), area->viewport(), panel->Handle()})
+        w->installEventFilter(&counter);
+    // The first paints done: a while passes with none.
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const int before = counter.Paints;
+            TestSupport::RunEventsFor(100, "no paint comes in this while");
+            return counter.Paints == before;
+        },
+        "the scroll box painted and at rest"));
+    counter.Paints = 0;
+    // Another window takes the keyboard, and gives it back when it goes.
+    {
+        auto other = MakeShownForm();
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return QApplication::activeWindow() == other->Handle()->window(); },
+                                         "the other window active"));
+    }
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return area->hasFocus(); }, "the scroll box has the keyboard again"));
+    TestSupport::RunEventsFor(100, "a repaint of the scroll box would come now");
+    EXPECT_EQ(counter.Paints, 0);
 }
 
 TEST(Controls, ListBoxLinesAndPositions)

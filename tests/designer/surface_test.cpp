@@ -5,7 +5,6 @@
 #include "skin/form/skin_manager.h"
 #include "test_support.h"
 
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -26,13 +25,6 @@ TRegion RegionOf(TWinControl* c)
     return c->WindowRgn().value_or(TRegion());
 }
 
-// What the screen shows of w now (not a fresh rendering).
-QImage ShownOnScreen(QWidget* w)
-{
-    QWidget* top = w->window();
-    const QPoint at = w->mapTo(top, QPoint(0, 0));
-    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);
-}
 } // namespace
 
 TEST(Surface, MillimetresTruncateAtTheScreenResolution)
@@ -314,7 +306,9 @@ TEST(Surface, TheScrollBoxScrollsExactlyOverTheSurface)
     // The bars on screen show the thumbs where the values put them.
     for (QScrollBar* bar : {hbar, vbar})
         TestSupport::WaitFor(
-            [bar] { return ShownOnScreen(bar) == bar->grab().toImage().convertToFormat(QImage::Format_RGB32); },
+            [bar] {
+                return TestSupport::ShownOnScreen(bar) == bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            },
             "the bar on screen shows its thumb where its value puts it");
     // A larger window holds it whole: no bar left behind.
     m->SetBounds(0, 0, 1600, 1000);

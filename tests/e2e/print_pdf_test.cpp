@@ -194,6 +194,19 @@ TEST_F(PrintToPdf, DiscHoleAndTextLandWhereTemplateAndCorrectionPutThem)
     const int lx = m->PrnScaleX(design.Logo->Left() + 40 + m->CorrOffsetX + m->LabelOffsetX);
     const int ly = m->PrnScaleY(design.Logo->Top() + 40 + m->CorrOffsetY + m->LabelOffsetY);
     EXPECT_EQ(page.pixel(lx, ly) & 0xFFFFFF, 0x005A00u);
+    // Where the key colour was, the background shows: the corner of the logo's
+    // box has the colour of the background just outside it.
+    const int cx = m->PrnScaleX(design.Logo->Left() + m->CorrOffsetX + m->LabelOffsetX) + 3;
+    const int cy = m->PrnScaleY(design.Logo->Top() + m->CorrOffsetY + m->LabelOffsetY) + 3;
+    const QRgb inside = page.pixel(cx, cy), outside = page.pixel(cx - 12, cy);
+    EXPECT_NEAR(qRed(inside), qRed(outside), 3);
+    EXPECT_NEAR(qGreen(inside), qGreen(outside), 3);
+    EXPECT_NEAR(qBlue(inside), qBlue(outside), 3);
+    // The page holds the logo and its mask at the logo's own 64 x 64 pixels,
+    // not blown up to the 500 x 500 it covers at 600 dpi.
+    const QByteArray bytes = TestSupport::ReadFile(Pdf);
+    EXPECT_TRUE(bytes.contains("/Width 64")) << "no 64-pixel-wide picture in the PDF";
+    EXPECT_FALSE(bytes.contains("/Width 500"));
 }
 
 TEST_F(PrintToPdf, AFailedPrintLeavesNoFile)

@@ -179,17 +179,18 @@ void TControl::ApplyConstraints(int& width, int& height) const
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     ApplyConstraints(width, height);
+    FBoundsUnsettled = false;
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     const bool resized = width != FWidth || height != FHeight;
-    const TRect old = BoundsRect();
+    const TRect old = ShownBoundsRect();
     FLeft = left;
     FTop = top;
     FWidth = width;
     FHeight = height;
     if (IsGraphic() && FParent && FVisible && FParent->HandleAllocated()) {
-        FParent->ClientWidget()->update(old.ToQRect());
-        FParent->ClientWidget()->update(BoundsRect().ToQRect());
+        FParent->InvalidateArea(old.ToQRect());
+        FParent->InvalidateArea(ShownBoundsRect().ToQRect());
     }
     BoundsChanged();
     if (FParent)
@@ -206,9 +207,9 @@ TPoint TControl::ClientOrigin() const
     if (auto* wc = dynamic_cast<const TWinControl*>(this); wc && wc->HandleAllocated())
         return TPoint::From(const_cast<TWinControl*>(wc)->ClientWidget()->mapToGlobal(QPoint(0, 0)));
     if (!FParent)
-        return TPoint(FLeft, FTop);
+        return TPoint(Left(), Top());
     const TPoint p = FParent->ClientOrigin();
-    return TPoint(p.X + FLeft, p.Y + FTop);
+    return TPoint(p.X + Left(), p.Y + Top());
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const
@@ -255,8 +256,9 @@ void TControl::SetVisible(bool v)
 
 void TControl::VisibleChanged()
 {
+    // Hidden, it leaves the place it was painted at; shown, it needs its size.
     if (FParent && FParent->HandleAllocated())
-        FParent->ClientWidget()->update(BoundsRect().ToQRect());
+        FParent->InvalidateArea((FVisible ? BoundsRect() : ShownBoundsRect()).ToQRect());
 }
 
 bool TControl::Showing() const
@@ -430,14 +432,16 @@ void TControl::SendToBack()
 
 void TControl::Invalidate()
 {
+    // Settling a size invalidates what it changes; until then the place it
+    // was painted at is what needs painting again.
     if (FParent && FParent->HandleAllocated() && FVisible)
-        FParent->ClientWidget()->update(BoundsRect().ToQRect());
+        FParent->InvalidateArea(ShownBoundsRect().ToQRect());
 }
 
 void TControl::Repaint()
 {
     if (FParent && FParent->HandleAllocated() && FVisible)
-        FParent->ClientWidget()->repaint(BoundsRect().ToQRect());
+        FParent->RepaintArea(BoundsRect().ToQRect());
 }
 
 void TControl::Update()
@@ -635,6 +639,7 @@ void TGraphicControl::WndProc(TMessage& m)
 
 void TGraphicControl::PaintTo(QPainter& painter)
 {
+    SettleBounds();
     painter.save();
     painter.translate(FLeft, FTop);
     painter.setClipRect(QRect(0, 0, FWidth, FHeight), Qt::IntersectClip);

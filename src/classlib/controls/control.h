@@ -74,20 +74,21 @@ public:
     ~TControl() override;
 
     // Position and size in the parent's client coordinates.
-    int Left() const { return FLeft; }
-    int Top() const { return FTop; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
-    void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
-    void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
-    void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+    int Left() const { SettleBounds(); return FLeft; }
+    int Top() const { SettleBounds(); return FTop; }
+    int Width() const { SettleBounds(); return FWidth; }
+    int Height() const { SettleBounds(); return FHeight; }
+    void SetLeft(int v) { SettleBounds(); SetBounds(v, FTop, FWidth, FHeight); }
+    void SetTop(int v) { SettleBounds(); SetBounds(FLeft, v, FWidth, FHeight); }
+    void SetWidth(int v) { SettleBounds(); SetBounds(FLeft, FTop, v, FHeight); }
+    void SetHeight(int v) { SettleBounds(); SetBounds(FLeft, FTop, FWidth, v); }
+    // Bounds given whole replace any size still to be worked out.
     virtual void SetBounds(int left, int top, int width, int height);
-    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    TRect BoundsRect() const { SettleBounds(); return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
     virtual TRect ClientRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
-    virtual int ClientWidth() const { return FWidth; }
-    virtual int ClientHeight() const { return FHeight; }
+    virtual int ClientWidth() const { SettleBounds(); return FWidth; }
+    virtual int ClientHeight() const { SettleBounds(); return FHeight; }
     virtual void SetClientSize(int width, int height) { SetBounds(FLeft, FTop, width, height); }
     TPoint ClientOrigin() const;
     TPoint ClientToScreen(TPoint p) const;
@@ -201,7 +202,7 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void DoContextPopup(TPoint mousePos, bool& handled);
     // Hit test in client coordinates (graphic controls receive the mouse where it is true).
-    virtual bool HitTest(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
+    virtual bool HitTest(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -217,6 +218,17 @@ protected:
     virtual void ParentColorChanged();
     void RequestAlign();
     void ApplyConstraints(int& width, int& height) const;
+    // A control that works out its own size (an auto-sized label measuring its
+    // text) may leave it unsettled until its bounds are first asked for; what
+    // it showed before stays where it was until then.
+    void SettleBounds() const
+    {
+        if (FBoundsUnsettled)
+            const_cast<TControl*>(this)->DoSettleBounds();
+    }
+    virtual void DoSettleBounds() { FBoundsUnsettled = false; }
+    // The bounds as they stand, settled or not: where the control was last painted.
+    TRect ShownBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TWinControl* FParent = nullptr;
@@ -247,6 +259,7 @@ protected:
     bool FCaptureMouse = true; // a press captures the mouse until release
     bool FMouseInside = false;
     bool FUpdatingFont = false;
+    bool FBoundsUnsettled = false;
 
 private:
     friend class TWinControl;
@@ -327,6 +340,10 @@ public:
     // The topmost visible, enabled child at a client point (graphic ones only unless allowWin).
     TControl* ControlAtPos(int x, int y, bool allowDisabled = false, bool allowWinControls = false) const;
     bool ContainsControl(const TControl* control) const;
+    // A graphic child's area (client coordinates) shows something new: painted
+    // at the next paint, or at once.
+    void InvalidateArea(const QRegion& area);
+    void RepaintArea(const QRect& area);
     TControl* CaptureControl() const { return FCaptureControl; }
     void SetCaptureControl(TControl* c);
 
@@ -337,8 +354,11 @@ public:
     void SetTabStop(bool v);
     int TabOrder() const;
     void SetTabOrder(int order);
+    // Double buffered, the window paints its face and graphic children into
+    // a picture it keeps: a paint draws again only what changed since the last
+    // one and copies the rest from the picture.
     bool DoubleBuffered() const { return FDoubleBuffered; }
-    void SetDoubleBuffered(bool v) { FDoubleBuffered = v; }
+    void SetDoubleBuffered(bool v);
     bool ParentBackground() const { return FParentBackground; }
     void SetParentBackground(bool v);
     bool ParentCtl3D() const { return true; }
@@ -361,7 +381,14 @@ public:
     void DefaultHandler(TMessage& message) override;
     // Paints the control's own face, then its graphic children.
     virtual void PaintWindow(QPainter& painter);
-    void PaintControls(QPainter& painter, const QRect& area);
+    // The paint of a window of our own: through the kept picture when double buffered.
+    void PaintWidget(QPainter& painter, const QWidget* window);
+    // Everything the kept picture holds is drawn again at the next paint.
+    void InvalidatePicture();
+    // The graphic children that meet area (all of them for an empty area).
+    void PaintControls(QPainter& painter, const QRegion& area);
+    // What a paint covers: the painter's clip, or empty for everything.
+    static QRegion PaintArea(const QPainter& painter);
     // Qt's handling of a message for this window.
     void CallNative(TMessage& message);
 
@@ -392,6 +419,13 @@ protected:
     bool FDoubleBuffered = false;
     bool FParentBackground = false;
     std::optional<TRegion> FWindowRgn;
+    // The double buffer: the picture, and the part of it that no longer shows
+    // what the control and its graphic children would paint now.
+    struct TKeptPicture {
+        QImage Picture;
+        QRegion Damage;
+    };
+    std::unique_ptr<TKeptPicture> FKept;
     int FAlignDisabled = 0;
     bool FAligning = false;
     bool FSettingBounds = false;

@@ -231,9 +231,22 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner)
     FColor = clBtnFace;
 }
 
+namespace {
+// A scroll box shows nothing of having the focus: gaining or losing it (each
+// time another window is shown over its own) paints nothing again.
+class TScrollBoxArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
+};
+} // namespace
+
 QWidget* TScrollBox::CreateWidget(QWidget* parent)
 {
-    FArea = new QScrollArea(parent);
+    FArea = new TScrollBoxArea(parent);
     FArea->setWidgetResizable(false);
     FArea->setFrameShape(FBorderStyle == bsSingleBorder ? QFrame::StyledPanel : QFrame::NoFrame);
     auto* inner = new TControlWidget(this, nullptr);

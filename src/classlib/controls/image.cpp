@@ -30,6 +30,8 @@ TCanvas* TImage::Canvas()
     auto* bmp = dynamic_cast<TBitmap*>(FPicture->Graphic());
     if (!bmp)
         throw EInvalidOperation(QStringLiteral("Obrázek lze upravovat, jen když obsahuje bitmapu"));
+    // Whatever is drawn on the canvas shows at the next paint.
+    Invalidate();
     return bmp->Canvas();
 }
 

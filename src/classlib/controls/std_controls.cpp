@@ -19,7 +19,7 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
     FWidth = 65;
     FHeight = 17;
-    AdjustBounds();
+    LayoutChanged(true);
 }
 
 void TLabel::SetFocusControl(TWinControl* c)
@@ -40,8 +40,11 @@ void TLabel::SetAutoSize(bool v)
 {
     if (v == FAutoSize)
         return;
+    // Switched off, the label keeps the size its text asked for until now.
+    if (!v)
+        SettleBounds();
     FAutoSize = v;
-    AdjustBounds();
+    LayoutChanged(true);
 }
 
 void TLabel::SetTransparent(bool v)
@@ -68,21 +71,21 @@ void TLabel::SetLayout(TTextLayout l)
 void TLabel::SetWordWrap(bool v)
 {
     FWordWrap = v;
-    AdjustBounds();
+    LayoutChanged(true);
     Invalidate();
 }
 
 void TLabel::SetShowAccelChar(bool v)
 {
     FShowAccelChar = v;
-    AdjustBounds();
+    LayoutChanged(true);
     Invalidate();
 }
 
 void TLabel::SetPlainText(bool v)
 {
     FPlainText = v;
-    AdjustBounds();
+    LayoutChanged(true);
     Invalidate();
 }
 
@@ -102,30 +105,62 @@ unsigned TLabel::TextFlags() const
     return flags;
 }
 
+void TLabel::LayoutChanged(bool resize)
+{
+    FLaidOut.reset();
+    if (!resize || !FAutoSize || (ComponentState() & csLoading))
+        return;
+    // On show, the label takes its size at once, so that the paint that
+    // follows covers all of it; out of sight, it waits until it is looked at.
+    if (Showing())
+        AdjustBounds();
+    else
+        FBoundsUnsettled = true;
+}
+
+const TLaidOutText& TLabel::LaidOut(int wrapWidth)
+{
+    if (!FWordWrap)
+        wrapWidth = 0;
+    if (!FLaidOut || FLaidOut->WrapWidth != wrapWidth) {
+        TCanvas measure;
+        measure.SetFont(&FFont);
+        FLaidOut = std::make_unique<TLaidOutText>(measure.LayoutText(FText, wrapWidth, TextFlags()));
+        FLaidOut->KeepGlyphs = true;
+    }
+    return *FLaidOut;
+}
+
+void TLabel::DoSettleBounds() { AdjustBounds(); }
+
 void TLabel::AdjustBounds()
 {
+    FBoundsUnsettled = false;
     // While a record is read the size waits for the last property.
     if (!FAutoSize || (ComponentState() & csLoading))
         return;
-    TCanvas measure;
-    measure.SetFont(&FFont);
-    QString text = FText;
-    // An empty caption still measures one blank, as the platform does.
-    if (text.isEmpty() || (AccelChars() && text == QLatin1String("&")))
-        text += QLatin1Char(' ');
     TRect r(0, 0, FWordWrap ? FWidth : 0, 0);
-    measure.DrawText(text, r, TextFlags() | DT_CALCRECT);
+    // An empty caption still measures one blank, as the platform does.
+    if (FText.isEmpty() || (AccelChars() && FText == QLatin1String("&"))) {
+        TCanvas measure;
+        measure.SetFont(&FFont);
+        measure.DrawText(FText + QLatin1Char(' '), r, TextFlags() | DT_CALCRECT);
+    } else {
+        const TLaidOutText& text = LaidOut(r.Right);
+        r.Right = text.Width;
+        r.Bottom = text.Height;
+    }
     int x = FLeft;
     if (FAlignment == taRightJustify)
         x = FLeft + FWidth - r.Right;
     SetBounds(x, FTop, r.Right, r.Bottom);
 }
 
-void TLabel::TextChanged() { AdjustBounds(); }
+void TLabel::TextChanged() { LayoutChanged(true); }
 
 void TLabel::FontChanged()
 {
-    AdjustBounds();
+    LayoutChanged(true);
     TControl::FontChanged();
 }
 
@@ -140,20 +175,22 @@ void TLabel::Paint()
     c->Brush()->SetStyle(bsClear);
     c->SetFont(&FFont);
     TRect r = ClientRect();
-    const unsigned flags = TextFlags();
+    const TLaidOutText& text = LaidOut(r.Width());
+    unsigned flags = TextFlags();
     if (FLayout != tlTop) {
-        TRect calc = r;
-        c->DrawText(FText, calc, flags | DT_CALCRECT);
-        const int offset = FLayout == tlBottom ? r.Height() - calc.Height() : (r.Height() - calc.Height()) / 2;
+        const int offset = FLayout == tlBottom ? r.Height() - text.Height : (r.Height() - text.Height) / 2;
         r.Top += offset;
     }
     if (!FEnabled) {
         TRect shifted(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
         c->Font()->SetColor(clBtnHighlight);
-        c->DrawText(FText, shifted, flags);
+        c->DrawLaidOutText(text, shifted, flags);
         c->Font()->SetColor(clBtnShadow);
+    } else if (r == ClientRect()) {
+        // The paint is clipped to the label already.
+        flags |= DT_NOCLIP;
     }
-    c->DrawText(FText, r, flags);
+    c->DrawLaidOutText(text, r, flags);
 }
 
 // ---------------------------------------------------------------- TButton

@@ -36,7 +36,10 @@ public:
     void SetPlainText(bool v);
     TWinControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* c);
-    // Sizes the label to its text (what AutoSize does on every change).
+    // Sizes the label to its text now. A change of text, font or flags of a
+    // label out of sight only marks the size as due: it is measured when the
+    // bounds are next asked for or the label is painted, so a label set up in
+    // several steps (or never shown) is measured once at most.
     void AdjustBounds();
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -44,10 +47,19 @@ protected:
     void Paint() override;
     void TextChanged() override;
     void FontChanged() override;
+    void DoSettleBounds() override;
     unsigned TextFlags() const;
     bool AccelChars() const;
 
 private:
+    // The lines change: the layout is made again when next needed and, with
+    // resize, an auto-sized label measures itself again.
+    void LayoutChanged(bool resize);
+    // The caption laid out in the label's font, made when missing (or, with
+    // word wrap, for another width) and kept for the paints that follow.
+    const TLaidOutText& LaidOut(int wrapWidth);
+
+    std::unique_ptr<TLaidOutText> FLaidOut;
     bool FAutoSize = true;
     bool FTransparent = false;
     bool FTransparentSet = false;

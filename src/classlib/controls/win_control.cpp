@@ -3,11 +3,13 @@
 #include "classlib/forms/application.h"
 #include "classlib/forms/form.h"
 #include "classlib/sysutils.h"
+#include "platform/window_info.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -30,7 +32,7 @@ void TControlWidget::paintEvent(QPaintEvent* e)
         return;
     QPainter p(this);
     p.setClipRegion(e->region());
-    FControl->PaintWindow(p);
+    FControl->PaintWidget(p, this);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* e) { e->accept(); }
@@ -40,6 +42,22 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
 bool TControlWidget::event(QEvent* e)
 {
+    // What the window paints may look different now: the kept picture is painted anew.
+    if (FControl && FControl->FKept) {
+        switch (e->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::EnabledChange:
+        case QEvent::LayoutDirectionChange:
+            FControl->InvalidatePicture();
+            break;
+        default:
+            if (e->type() == TWindowInvalidatedEvent::EventType())
+                FControl->FKept->Damage += static_cast<TWindowInvalidatedEvent*>(e)->Region;
+            break;
+        }
+    }
     if (e->type() == QEvent::ToolTip && FControl) {
         auto* he = static_cast<QHelpEvent*>(e);
         TControl* c = FControl->ControlAtPos(he->pos().x(), he->pos().y());
@@ -89,6 +107,7 @@ void TWinControl::DestroyWidget()
     for (QWidget* x : {outer, w})
         if (auto* b = TWindowBridge::Of(x, false))
             b->ResetProc();
+    FKept.reset();
     w->setProperty("tvControl", QVariant());
     outer->setProperty("tvControl", QVariant());
     outer->setProperty("tvForm", QVariant());
@@ -274,8 +293,38 @@ void TWinControl::SendToBack()
 
 void TWinControl::Invalidate()
 {
+    InvalidatePicture();
     if (FWidget)
         FWidget->update();
+}
+
+void TWinControl::SetDoubleBuffered(bool v)
+{
+    FDoubleBuffered = v;
+    if (!v)
+        FKept.reset();
+}
+
+void TWinControl::InvalidatePicture()
+{
+    if (FKept)
+        FKept->Damage = QRegion(FKept->Picture.rect());
+}
+
+void TWinControl::InvalidateArea(const QRegion& area)
+{
+    if (FKept)
+        FKept->Damage += area;
+    if (HandleAllocated())
+        ClientWidget()->update(area);
+}
+
+void TWinControl::RepaintArea(const QRect& area)
+{
+    if (FKept)
+        FKept->Damage += area;
+    if (HandleAllocated())
+        ClientWidget()->repaint(area);
 }
 
 void TWinControl::Repaint()
@@ -350,20 +399,20 @@ void TWinControl::BringControlsToFront(const std::vector<TControl*>& controls)
                                      [&named](const TControl* c) { return named.count(c) == 0; });
     std::unordered_set<const TControl*> ours(top, FControls.end());
     FControls.erase(top, FControls.end());
-    QRect area;
+    QRegion area;
     for (TControl* c : controls) {
         if (ours.erase(c) == 0) // not ours, or named twice
             continue;
         FControls.push_back(c);
         if (c->IsGraphic()) {
-            if (c->FVisible)
-                area |= c->BoundsRect().ToQRect();
+            if (c->FVisible && HandleAllocated())
+                area += c->BoundsRect().ToQRect();
         } else if (auto* wc = static_cast<TWinControl*>(c); wc->FWidget) {
             wc->OuterWidget()->raise();
         }
     }
-    if (!area.isEmpty() && HandleAllocated())
-        ClientWidget()->update(area);
+    if (!area.isEmpty())
+        InvalidateArea(area);
 }
 
 TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled, bool allowWinControls) const
@@ -446,8 +495,10 @@ void TWinControl::Realign()
     auto place = [&](TAlign kind) {
         std::vector<TControl*> list;
         for (TControl* c : FControls)
-            if (c->FAlign == kind && c->FVisible)
+            if (c->FAlign == kind && c->FVisible) {
+                c->SettleBounds();
                 list.push_back(c);
+            }
         std::stable_sort(list.begin(), list.end(), [kind](TControl* a, TControl* b) {
             switch (kind) {
             case alTop:
@@ -497,14 +548,60 @@ void TWinControl::Realign()
     FAligning = false;
 }
 
+void TWinControl::PaintWidget(QPainter& painter, const QWidget* window)
+{
+    // A face that lets the parent show through cannot be kept apart from it.
+    if (!FDoubleBuffered || FParentBackground) {
+        FKept.reset();
+        PaintWindow(painter);
+        return;
+    }
+    // The picture is kept in the device's own pixel format and scale, so that
+    // it holds the very pixels a paint straight onto the device would give.
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const QImage::Format format = device && device->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(device)->format()
+                                      : QImage::Format_ARGB32_Premultiplied;
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const QSize size = (QSizeF(window->size()) * ratio).toSize();
+    if (!FKept || FKept->Picture.size() != size || FKept->Picture.format() != format ||
+        FKept->Picture.devicePixelRatio() != ratio) {
+        FKept = std::make_unique<TKeptPicture>();
+        FKept->Picture = QImage(size, format);
+        FKept->Picture.setDevicePixelRatio(ratio);
+        FKept->Damage = QRegion(window->rect());
+    }
+    const QRegion damage = FKept->Damage & window->rect();
+    FKept->Damage = QRegion();
+    if (!damage.isEmpty()) {
+        QPainter p(&FKept->Picture);
+        p.setClipRegion(damage);
+        try {
+            PaintWindow(p);
+        } catch (...) {
+            InvalidatePicture();
+            throw;
+        }
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), FKept->Picture);
+    painter.restore();
+}
+
 void TWinControl::PaintWindow(QPainter& painter)
 {
     if (!FParentBackground)
         painter.fillRect(QRect(0, 0, FWidth, FHeight), ToQColor(FColor));
-    PaintControls(painter, painter.clipBoundingRect().toAlignedRect());
+    PaintControls(painter, PaintArea(painter));
 }
 
-void TWinControl::PaintControls(QPainter& painter, const QRect& area)
+QRegion TWinControl::PaintArea(const QPainter& painter)
+{
+    return painter.hasClipping() ? painter.clipRegion() : QRegion();
+}
+
+void TWinControl::PaintControls(QPainter& painter, const QRegion& area)
 {
     const bool all = area.isEmpty();
     // A copy: painting may not change the list, but handlers might.
@@ -565,7 +662,7 @@ void TWinControl::WndProc(TMessage& m)
         if (target && target != this && target->IsGraphic()) {
             TMessage fwd = m;
             fwd.Event = nullptr;
-            fwd.LParam = MakeLParam(x - target->FLeft, y - target->FTop);
+            fwd.LParam = MakeLParam(x - target->Left(), y - target->Top());
             if (target->WindowProc)
                 target->WindowProc(fwd);
             m.Result = fwd.Result;
@@ -676,7 +773,7 @@ void TCustomControl::PaintWindow(QPainter& painter)
         throw;
     }
     FCanvas.Unbind();
-    PaintControls(painter, painter.clipBoundingRect().toAlignedRect());
+    PaintControls(painter, PaintArea(painter));
 }
 
 void TCustomControl::Paint()

@@ -6,7 +6,9 @@
 
 #include <QFontMetrics>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 QPainter::CompositionMode PenModeToComposition(TPenMode mode)
 {
@@ -453,51 +455,99 @@ std::vector<PreparedLine> LayoutLines(const QString& text, unsigned flags, const
 }
 } // namespace
 
-int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
+TLaidOutText TCanvas::LayoutText(const QString& text, int wrapWidth, unsigned flags) const
 {
-    const QFont qf = FFont.ToQFont();
-    const QFontMetrics fm(qf);
-    const int lineHeight = fm.ascent() + fm.descent();
-    const auto lines = LayoutLines(text, flags, fm, r.Width());
-    const int total = lineHeight * static_cast<int>(lines.size());
-    if (flags & DT_CALCRECT) {
-        int maxWidth = 0;
-        for (const auto& l : lines)
-            maxWidth = std::max(maxWidth, fm.horizontalAdvance(l.Text));
-        r.Right = r.Left + maxWidth;
-        r.Bottom = r.Top + total;
-        return total;
+    TLaidOutText out;
+    out.Font = FFont.ToQFont();
+    out.Flags = flags;
+    out.WrapWidth = wrapWidth;
+    const QFontMetrics fm(out.Font);
+    out.Ascent = fm.ascent();
+    out.LineHeight = fm.ascent() + fm.descent();
+    for (auto& l : LayoutLines(text, flags, fm, wrapWidth)) {
+        TLaidOutText::TLine line;
+        line.Width = fm.horizontalAdvance(l.Text);
+        if (l.Underline >= 0 && l.Underline < l.Text.size()) {
+            line.UnderlineX = fm.horizontalAdvance(l.Text.left(l.Underline));
+            line.UnderlineWidth = fm.horizontalAdvance(l.Text.mid(l.Underline, 1));
+        }
+        line.Text = std::move(l.Text);
+        out.Width = std::max(out.Width, line.Width);
+        out.Lines.push_back(std::move(line));
     }
+    out.Height = out.LineHeight * static_cast<int>(out.Lines.size());
+    return out;
+}
+
+namespace {
+// The line's glyphs shaped once, as drawText shapes them.
+const QTextLayout& ShapedLine(const TLaidOutText& text, const TLaidOutText::TLine& line)
+{
+    if (!line.Glyphs) {
+        auto layout = std::make_shared<QTextLayout>(line.Text, text.Font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        line.Glyphs = std::move(layout);
+    }
+    return *line.Glyphs;
+}
+} // namespace
+
+void TCanvas::DrawLaidOutText(const TLaidOutText& text, const TRect& r, unsigned flags)
+{
     TCanvasPainter p(*this);
     if (!p)
-        return total;
-    p->setFont(qf);
-    p->setPen(ToQColor(FFont.Color()));
+        return;
+    const QColor colour = ToQColor(FFont.Color());
+    p->setFont(text.Font);
+    p->setPen(colour);
     if (!(flags & DT_NOCLIP))
         p->setClipRect(r.ToQRect(), Qt::IntersectClip);
     int y = r.Top;
     if (flags & DT_SINGLELINE) {
         if (flags & DT_VCENTER)
-            y = r.Top + (r.Height() - lineHeight) / 2;
+            y = r.Top + (r.Height() - text.LineHeight) / 2;
         else if (flags & DT_BOTTOM)
-            y = r.Bottom - lineHeight;
+            y = r.Bottom - text.LineHeight;
     }
-    for (const auto& l : lines) {
-        const int w = fm.horizontalAdvance(l.Text);
+    for (const auto& l : text.Lines) {
         int x = r.Left;
         if (flags & DT_CENTER)
-            x = r.Left + (r.Width() - w) / 2;
+            x = r.Left + (r.Width() - l.Width) / 2;
         else if (flags & DT_RIGHT)
-            x = r.Right - w;
-        p->drawText(QPoint(x, y + fm.ascent()), l.Text);
-        if (l.Underline >= 0 && l.Underline < l.Text.size()) {
-            const int ux = x + fm.horizontalAdvance(l.Text.left(l.Underline));
-            const int uw = fm.horizontalAdvance(l.Text.mid(l.Underline, 1));
-            p->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), ToQColor(FFont.Color()));
+            x = r.Right - l.Width;
+        const int baseline = y + text.Ascent;
+        if (l.Text.isEmpty()) {
+            // nothing to draw
+        } else if (text.KeepGlyphs) {
+            // Placed so that the baseline falls where drawText puts it.
+            const QTextLayout& shaped = ShapedLine(text, l);
+            if (shaped.lineCount() > 0)
+                shaped.draw(p.P, QPointF(x, baseline - shaped.lineAt(0).ascent()));
+        } else {
+            p->drawText(QPoint(x, baseline), l.Text);
         }
-        y += lineHeight;
+        if (l.UnderlineX >= 0)
+            p->fillRect(QRect(x + l.UnderlineX, baseline + 1, l.UnderlineWidth, 1), colour);
+        y += text.LineHeight;
     }
-    return total;
+}
+
+int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
+{
+    const TLaidOutText laidOut = LayoutText(text, r.Width(), flags);
+    if (flags & DT_CALCRECT) {
+        r.Right = r.Left + laidOut.Width;
+        r.Bottom = r.Top + laidOut.Height;
+        return laidOut.Height;
+    }
+    DrawLaidOutText(laidOut, r, flags);
+    return laidOut.Height;
 }
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic)
@@ -572,6 +622,22 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     // The source's own painter must have finished before we read its pixels.
     source->Flush();
     DrawImage(dest, *src, sourceRect);
+}
+
+bool TCanvas::DrawsDevicePixels() const
+{
+    const QPainter* p = FExternal ? FExternal : FOwnPainter.get();
+    const QPaintDevice* device = p ? p->device() : FImage;
+    if (!device)
+        return false;
+    const int type = device->devType();
+    if ((type != QInternal::Image && type != QInternal::Widget && type != QInternal::Pixmap) ||
+        device->devicePixelRatio() != 1)
+        return false;
+    if (!p)
+        return true;
+    const QTransform t = p->deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
 }
 
 TColor TCanvas::Pixel(int x, int y)

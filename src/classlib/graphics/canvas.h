@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QTextLayout;
 class TGraphic;
 class TRegion;
 
@@ -42,6 +43,28 @@ enum : unsigned {
     cmNotSrcCopy = 0x00330008,
     cmWhiteness = 0x00FF0062,
     cmBlackness = 0x00000042,
+};
+
+// Text laid out as DrawText lays it out: its lines in one font, each with its
+// width, and the extent of them all. Where the lines go in a rectangle
+// (alignment, clipping) is decided when it is drawn, so a layout holds until
+// the text, the font, the line flags (prefixes, word wrap, single line) or,
+// with word wrap, the width change. A layout that keeps its glyphs shapes each
+// line on its first draw and draws it again without shaping.
+struct TLaidOutText {
+    struct TLine {
+        QString Text;
+        int Width = 0;
+        int UnderlineX = -1, UnderlineWidth = 0; // the "&"-prefixed character
+        mutable std::shared_ptr<QTextLayout> Glyphs;
+    };
+    QFont Font;
+    unsigned Flags = 0; // the flags the lines were made with
+    int WrapWidth = 0;
+    int LineHeight = 0, Ascent = 0;
+    int Width = 0, Height = 0;
+    bool KeepGlyphs = false;
+    std::vector<TLine> Lines;
 };
 
 class TCanvas : public TPersistent {
@@ -95,6 +118,11 @@ public:
     // DrawText: line breaks, alignment, word wrap and "&" prefixes; with DT_CALCRECT
     // only widens/heightens r to the text's extent. Returns the text height.
     int DrawText(const QString& text, TRect& r, unsigned flags);
+    // DrawText in two steps: the layout in the canvas's font (wrapWidth is the
+    // width word wrap breaks at), then the drawing into r in the font's colour,
+    // placed and clipped as flags say.
+    TLaidOutText LayoutText(const QString& text, int wrapWidth, unsigned flags) const;
+    void DrawLaidOutText(const TLaidOutText& text, const TRect& r, unsigned flags);
 
     void Draw(int x, int y, TGraphic* graphic);
     void StretchDraw(const TRect& r, TGraphic* graphic);
@@ -114,6 +142,11 @@ public:
 
     // Ends an image canvas's painter so its pixels are complete.
     void Flush();
+    // An image canvas in the middle of a batch of drawing calls.
+    bool Drawing() const { return FOwnPainter != nullptr; }
+    // One canvas pixel is one device pixel at a whole-pixel offset (a bitmap,
+    // or a window at scale 1): a picture scaled once draws again unscaled.
+    bool DrawsDevicePixels() const;
     // Applies pen, brush and mode to the painter for a figure.
     void PreparePainter(QPainter& p, bool withPen, bool withBrush);
 

@@ -133,18 +133,11 @@ void TBitmap::Assign(const TPersistent* source)
     TGraphic::Assign(source);
 }
 
-void TBitmap::Draw(TCanvas* canvas, const TRect& rect)
+namespace {
+// The pixels of the key colour made transparent.
+QImage MaskedImage(const QImage& image, QRgb key)
 {
-    if (Empty() || !canvas)
-        return;
-    // Drawing onto our own canvas reads from a copy.
-    const QImage src = canvas->Image() == &FImage ? FImage.copy() : FImage;
-    if (!Transparent()) {
-        DrawPictureImage(canvas, rect, src, false);
-        return;
-    }
-    const QRgb key = ToQColor(TransparentColor()).rgb() & 0x00FFFFFFu;
-    QImage masked = src.convertToFormat(QImage::Format_ARGB32);
+    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < masked.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
         for (int x = 0; x < masked.width(); ++x) {
@@ -152,7 +145,26 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect)
                 line[x] = key; // alpha 0
         }
     }
-    DrawPictureImage(canvas, rect, masked, true);
+    return masked;
+}
+} // namespace
+
+void TBitmap::Draw(TCanvas* canvas, const TRect& rect)
+{
+    if (Empty() || !canvas)
+        return;
+    const bool transparent = Transparent();
+    const QRgb key = transparent ? ToQColor(TransparentColor()).rgb() & 0x00FFFFFFu : 0;
+    // Drawing onto our own canvas reads from a copy; while our own canvas is
+    // in a batch of drawing the pixels may change under the same key.
+    const bool ownCanvas = canvas->Image() == &FImage || (FCanvas && FCanvas->Drawing());
+    if (ownCanvas || (!transparent && rect.Width() == Width() && rect.Height() == Height())) {
+        const QImage src = canvas->Image() == &FImage ? FImage.copy() : FImage;
+        DrawPictureImage(canvas, rect, transparent ? MaskedImage(src, key) : src, transparent);
+        return;
+    }
+    FScaled.Draw(canvas, rect, transparent, FImage.cacheKey(), transparent ? key | 0x01000000u : 0u,
+                 [&] { return transparent ? MaskedImage(FImage, key) : FImage; });
 }
 
 void TBitmap::LoadBytes(const QByteArray& bytes)

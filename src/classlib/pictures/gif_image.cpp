@@ -428,7 +428,8 @@ void TGIFImage::Draw(TCanvas* canvas, const TRect& rect)
 {
     if (Empty())
         return;
-    DrawPictureImage(canvas, rect, FImage, Transparent() && FTransparentIndex >= 0);
+    const bool withAlpha = Transparent() && FTransparentIndex >= 0;
+    FScaled.Draw(canvas, rect, withAlpha, FImage.cacheKey(), 0, [this] { return FImage; });
 }
 
 void TGIFImage::LoadFromBytes(const QByteArray& bytes)

@@ -78,3 +78,53 @@ void DrawPictureImage(TCanvas* canvas, const TRect& rect, const QImage& image, b
         p.drawImage(target.ToQRect(), src);
     });
 }
+
+namespace {
+// A kept picture larger than this is scaled on each draw instead (an object
+// stretched far beyond the screen would hold a great deal of memory).
+constexpr qint64 MaxKeptPixels = 4LL * 1024 * 1024;
+} // namespace
+
+void TScaledPicture::Draw(TCanvas* canvas, const TRect& rect, bool withAlpha, qint64 key, quint32 extraKey,
+                          const std::function<QImage()>& source)
+{
+    if (!canvas || rect.Width() == 0 || rect.Height() == 0)
+        return;
+    TKept& kept = FKept[withAlpha ? 1 : 0];
+    const qint64 w = std::abs(static_cast<qint64>(rect.Right) - rect.Left);
+    const qint64 h = std::abs(static_cast<qint64>(rect.Bottom) - rect.Top);
+    if (!canvas->DrawsDevicePixels() || w * h > MaxKeptPixels) {
+        DrawPictureImage(canvas, rect, source(), withAlpha);
+        return;
+    }
+    if (kept.Scaled.isNull() || key != kept.Key || extraKey != kept.ExtraKey || rect.Width() != kept.Width ||
+        rect.Height() != kept.Height) {
+        kept = TKept();
+        const QImage src = source();
+        if (src.isNull())
+            return;
+        // Drawn at the origin as it would be drawn in place: the same pixels.
+        QImage scaled(static_cast<int>(w), static_cast<int>(h),
+                      withAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        scaled.fill(Qt::transparent);
+        {
+            TCanvas at;
+            at.BindImage(&scaled);
+            const bool flipX = rect.Width() < 0, flipY = rect.Height() < 0;
+            const int sw = scaled.width(), sh = scaled.height();
+            DrawPictureImage(&at, TRect(flipX ? sw : 0, flipY ? sh : 0, flipX ? 0 : sw, flipY ? 0 : sh), src, withAlpha);
+        }
+        kept = TKept{key, extraKey, rect.Width(), rect.Height(), scaled};
+    }
+    const QImage& scaled = kept.Scaled;
+    const int left = std::min(rect.Left, rect.Right), top = std::min(rect.Top, rect.Bottom);
+    if (!withAlpha) {
+        canvas->DrawImage(Bounds(left, top, scaled.width(), scaled.height()), scaled,
+                          TRect(0, 0, scaled.width(), scaled.height()));
+        return;
+    }
+    canvas->PaintWith([&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(QPoint(left, top), scaled);
+    });
+}

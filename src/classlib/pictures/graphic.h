@@ -6,22 +6,44 @@
 #include "classlib/graphics/types.h"
 
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 #include <functional>
 
-class QImage;
 class TCanvas;
 
 // Largest picture we decode (pixels); a hostile header cannot make us allocate more.
 constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
 bool PictureSizeAllowed(qint64 width, qint64 height);
 
+// The image with every pixel made opaque (its colour kept), as Format_RGB32.
+QImage OpaqueImage(const QImage& image);
 // Draws image stretched into rect, nearest neighbour like the platform. With
 // withAlpha, pixels of alpha 0 leave the canvas as it was; otherwise the image
 // is copied in the canvas's copy mode.
-// The image with every pixel made opaque (its colour kept), as Format_RGB32.
-QImage OpaqueImage(const QImage& image);
 void DrawPictureImage(TCanvas* canvas, const TRect& rect, const QImage& image, bool withAlpha);
+
+// A picture's pixels as last drawn at one size, opaque and with transparency
+// each: a surface painted again draws them without scaling (or masking) them
+// again, as long as the picture and the size stay as they were.
+class TScaledPicture {
+public:
+    // DrawPictureImage of source() into rect, through the kept pixels where the
+    // canvas draws whole device pixels. key tells one state of the source from
+    // another (its pixels, its key colour); source is asked for only when the
+    // kept pixels do not serve.
+    void Draw(TCanvas* canvas, const TRect& rect, bool withAlpha, qint64 key, quint32 extraKey,
+              const std::function<QImage()>& source);
+
+private:
+    struct TKept {
+        qint64 Key = 0;
+        quint32 ExtraKey = 0;
+        int Width = 0, Height = 0; // as the rectangle gave them: a negative side mirrors
+        QImage Scaled;
+    };
+    TKept FKept[2]; // opaque, with transparency
+};
 
 class TGraphic : public TPersistent {
 public:
@@ -53,6 +75,9 @@ public:
 
 protected:
     void Changed();
+    // What the picture last looked like on a screen or bitmap; its pixels'
+    // keys tell when it no longer serves.
+    TScaledPicture FScaled;
 
 private:
     bool FTransparent = false;

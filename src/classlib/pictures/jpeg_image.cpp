@@ -310,8 +310,12 @@ void TJPEGImage::Assign(const TPersistent* source)
 
 void TJPEGImage::Draw(TCanvas* canvas, const TRect& rect)
 {
-    if (!Empty())
+    if (Empty())
+        return;
+    if (rect.Width() == FImage.width() && rect.Height() == FImage.height())
         DrawPictureImage(canvas, rect, FImage, false);
+    else
+        FScaled.Draw(canvas, rect, false, FImage.cacheKey(), 0, [this] { return FImage; });
 }
 
 void TJPEGImage::LoadFromBytes(const QByteArray& bytes)

@@ -170,43 +170,56 @@ void MakeScreenCopy(TBitmap& b, TImage* image)
 bool IsJpeg(const TGraphic* g) { return dynamic_cast<const TJPEGImage*>(g) != nullptr; }
 
 namespace {
-// Draws the pixels of a that differ from its top-left pixel at (x, y); the
-// others leave the canvas as it was. The progress window follows the rows.
-void DrawKeyColourCopy(TCanvas* canvas, const QImage& a, int x, int y)
+// a with the pixels of its top-left pixel's colour transparent and every other
+// one opaque. The progress window follows the rows, counted in the rows of
+// the height a is drawn at.
+QImage KeyColourMasked(const QImage& a, int drawnHeight)
 {
-    if (a.isNull())
-        return;
     QImage masked = a.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = masked.pixel(0, 0) & 0x00FFFFFFu;
-    ProgressRows(masked.height() - 1);
+    ProgressRows(drawnHeight - 1);
+    int shown = -1;
     for (int r = 0; r < masked.height(); ++r) {
-        ProgressRow(r);
         auto* line = reinterpret_cast<QRgb*>(masked.scanLine(r));
         for (int c = 0; c < masked.width(); ++c)
             line[c] = (line[c] & 0x00FFFFFFu) == key ? 0u : (line[c] | 0xFF000000u);
+        // The drawn rows this row becomes.
+        const long long last = (static_cast<long long>(r) + 1) * drawnHeight / masked.height() - 1;
+        while (shown < last)
+            ProgressRow(++shown);
     }
-    canvas->PaintWith([&](QPainter& p) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawImage(QPoint(x, y), masked);
-    });
+    return masked;
 }
 } // namespace
 
 void DrawPicture(TCanvas* canvas, TImage* image, const TPagePlace& place, TGraphic* source)
 {
+    const TRect target(place.X, place.Y, Sum(place.X, place.W), Sum(place.Y, place.H));
     if (!image->Transparent() || IsJpeg(image->Picture()->Graphic())) {
-        canvas->StretchDraw(TRect(place.X, place.Y, place.X + place.W, place.Y + place.H), source);
+        canvas->StretchDraw(target, source);
         return;
     }
+    // What the screen shows, opaque: at the picture's own size when it is
+    // drawn larger (a printer page gets the picture and its mask, not the
+    // picture blown up to the printer's resolution), else at the drawn size.
+    // Enlarged pixel by pixel, the top-left pixel stays the picture's own, so
+    // the key colour is the same either way.
+    const bool ownSize = source->Width() <= place.W && source->Height() <= place.H;
     TBitmap a;
-    a.SetSize(place.W, place.H);
+    a.SetSize(ownSize ? source->Width() : place.W, ownSize ? source->Height() : place.H);
+    if (a.Empty())
+        return;
     {
         TOpaqueWhile opaque(image);
-        a.Canvas()->StretchDraw(TRect(0, 0, place.W, place.H), source);
+        a.Canvas()->StretchDraw(TRect(0, 0, a.Width(), a.Height()), source);
     }
     a.Canvas()->Flush();
-    DrawKeyColourCopy(canvas, a.Image(), place.X, place.Y);
+    const QImage masked = KeyColourMasked(a.Image(), place.H);
+    canvas->PaintWith([&](QPainter& p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(target.ToQRect(), masked);
+    });
 }
 
 void PaintShapeFigure(TCanvas* canvas, const TShape* shape, const TRect& bounds, int penWidth, int insetX, int insetY)
