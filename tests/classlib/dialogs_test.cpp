@@ -36,6 +36,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace {
 // Runs the font dialog; while it is open, act gets the Qt dialog, then its
 // OK button is clicked.
@@ -261,8 +263,8 @@ TEST(FileDialog, ListsDatesSizesAndKindsInCzech)
         if (!dlg)
             return;
         auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
-        for (int i = 0; view && i < 100 && view->model()->rowCount(view->rootIndex()) < 2; ++i)
-            QTest::qWait(50);
+        if (view)
+            TestSupport::WaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, "the folder read");
         for (int r = 0; view && r < view->model()->rowCount(view->rootIndex()); ++r) {
             QStringList columns;
             for (int c = 0; c < 4; ++c)
@@ -412,25 +414,23 @@ TEST(ModalDialogs, EscapeGivesTheWindowThatHadTheKeyboardItsActivationBack)
     QApplication::setActiveWindow(&window);
     ASSERT_EQ(QApplication::activeWindow(), &window);
     auto escapeOnTheDialog = [] {
-        QTimer::singleShot(30, [] {
-            if (QWidget* dlg = QApplication::activeModalWidget()) {
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dlg;
-                QTest::keyClick(target, Qt::Key_Escape);
-            }
+        TestSupport::WhenModalActive([](QWidget* dlg) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
         });
+    };
+    const auto keyboardBack = [&] {
+        TestSupport::WaitFor([&] { return QApplication::activeWindow() == &window; }, "the keyboard back in the window");
     };
     for (int round = 0; round < 2; ++round) {
         TFontDialog font(nullptr);
         escapeOnTheDialog();
         EXPECT_FALSE(font.Execute());
-        QTest::qWait(20);
-        EXPECT_EQ(QApplication::activeWindow(), &window) << round;
+        keyboardBack();
 
         escapeOnTheDialog();
         EXPECT_EQ(ShowMessageBox(&window, QStringLiteral("Otázka"), QStringLiteral("Tessavik"), MB_OKCANCEL),
                   IDCANCEL);
-        QTest::qWait(20);
-        EXPECT_EQ(QApplication::activeWindow(), &window) << round;
+        keyboardBack();
     }
 }
 
@@ -451,22 +451,16 @@ struct TFrmKeys : TForm {
 // opening the first time takes a while).
 void EscapeTheNextDialog()
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        QWidget* dlg = QApplication::activeModalWidget();
-        if (!dlg || QApplication::activeWindow() != dlg)
-            return;
-        poll->deleteLater();
+    TestSupport::WhenModalActive([](QWidget* dlg) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
     });
-    poll->start(20);
 }
 
 bool HasTheKeyboard(TFrmKeys& form)
 {
-    return QTest::qWaitFor(
+    return TestSupport::WaitFor(
         [&] { return QApplication::activeWindow() == form.Window() && QApplication::focusWidget() == form.Edit->Handle(); },
-        1000);
+        "the form's edit has the keyboard");
 }
 } // namespace
 
@@ -523,7 +517,7 @@ TEST(ModalDialogs, AnyWindowThatGoesGivesTheKeyboardBackToTheOneThatHadItBefore)
     main.BringToFront();
     ASSERT_TRUE(HasTheKeyboard(main));
     other.Hide();
-    QTest::qWait(50);
+    TestSupport::Pump();
     EXPECT_EQ(QApplication::activeWindow(), main.Window());
     third.Hide();
 }

@@ -319,7 +319,7 @@ TEST_F(SkinChooser, ASkinWhoseWindowsWouldBeBlankIsReportedNotAppliedAndNotStore
     FWindow->ButtonPouzitClick(nullptr);
     skin->SetActive(true);
     FWindow->Show();
-    QTest::qWait(400);
+    WaitSkinned(m->Window());
     TWinSkinForm* sf = SkinManager()->FindForm(m->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -379,7 +379,7 @@ TEST_F(SkinChooser, ASkinWhoseWindowsWouldBeBlankIsReportedNotAppliedAndNotStore
         // change schedules the frame is drawn as before.
         EXPECT_EQ(TestSupport::ReadFile(settings), stored) << file.toStdString();
         EXPECT_EQ(skin->SkinFile(), FStart + "/skiny/zelena.skn");
-        QTest::qWait(400);
+        WaitForSkinSwitch();
         ASSERT_EQ(SkinManager()->FindForm(m->Window()), sf);
         EXPECT_EQ(sf->State(), TWinSkinForm::stSkinned);
         const QImage after = m->Window()->grab().toImage();

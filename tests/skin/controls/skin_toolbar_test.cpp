@@ -50,7 +50,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
     const QString file = TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn");
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(file);
-    Pump(400);
+    WaitForSwitch();
     const TDataSkinObject* e = Data->ToolBars.get();
     ASSERT_TRUE(HasSkinImage(e));
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
@@ -61,7 +61,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
     int ownHandler = 0;
     bar->OnCustomDrawButton = [&](TToolBar*, TToolButton*, TCanvas*, TCustomDrawState, bool&) { ++ownHandler; };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -78,7 +78,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
 
     // Skinning off: the tool bar's own handler is back.
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     bar->Handle()->grab();
     EXPECT_GT(ownHandler, 0);
 }
@@ -87,7 +87,7 @@ TEST_F(SkinFormFixture, AToolButtonLetGoOutsideItselfGivesNoClick)
 {
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn"));
-    Pump(400);
+    WaitForSwitch();
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
     auto* bar = Placed(new TToolBar(f), "ToolBar1", f, 0, 0, 300, 30);
     auto* button = new TToolButton(f);
@@ -96,7 +96,7 @@ TEST_F(SkinFormFixture, AToolButtonLetGoOutsideItselfGivesNoClick)
     int clicks = 0;
     button->OnClick = [&](TComponent*) { ++clicks; };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -121,7 +121,7 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
 {
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn"));
-    Pump(400);
+    WaitForSwitch();
     const TDataSkinObject* e = Data->ToolBars.get();
     ASSERT_TRUE(HasSkinImage(e));
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
@@ -131,10 +131,7 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
     button->SetParent(bar);
     enum { byKey, byMouse, failed } ending = byKey;
     button->OnClick = [&](TComponent*) {
-        QTimer::singleShot(50, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box)
-                return;
+        TestSupport::WhenModalActive([&](QWidget* box) {
             if (ending != byMouse) {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
                 return;
@@ -150,7 +147,7 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
         ShowMessageBox(f->Window(), QStringLiteral("Hotovo."), QStringLiteral("Tessavik"), MB_OK);
     };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     ASSERT_EQ(Manager->FindForm(f->Window())->State(), TWinSkinForm::stSkinned);
     // The button's edges as the skin's lit (or pressed) frame draws them.
     auto drawnAs = [&](int frame) {
