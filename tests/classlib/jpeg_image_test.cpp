@@ -2,6 +2,7 @@
 #include "classlib/pictures/gif_image.h"
 #include "classlib/pictures/jpeg_image.h"
 #include "classlib/sysutils.h"
+#include "exif_segment.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -75,38 +76,6 @@ void ReadFramed(TGraphic& g, const QByteArray& framed)
     in.setData(framed);
     in.open(QIODevice::ReadOnly);
     g.ReadData(in);
-}
-
-// An Exif segment as a camera writes it: the TIFF header in either byte
-// order, a first directory holding a make and the orientation tag.
-QByteArray ExifSegment(int orientation, bool bigEndian, uint32_t directoryAt = 8)
-{
-    QByteArray tiff;
-    auto u16 = [&](uint16_t v) {
-        tiff += bigEndian ? char(v >> 8) : char(v & 0xFF);
-        tiff += bigEndian ? char(v & 0xFF) : char(v >> 8);
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(bigEndian ? uint16_t(v >> 16) : uint16_t(v & 0xFFFF));
-        u16(bigEndian ? uint16_t(v & 0xFFFF) : uint16_t(v >> 16));
-    };
-    tiff += bigEndian ? "MM" : "II";
-    u16(42);
-    u32(directoryAt);
-    u16(2);
-    u16(0x010F); // make: "Tel" in the entry
-    u16(2);
-    u32(4);
-    tiff += QByteArray("Tel\0", 4);
-    u16(0x0112);
-    u16(3);
-    u32(1);
-    u16(uint16_t(orientation));
-    u16(0);
-    u32(0);
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(payload.size()) + 2;
-    return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + payload;
 }
 
 // The stored picture as a viewer shows it, pixel by pixel from where each
@@ -285,11 +254,11 @@ TEST(JpegImage, APhotoIsDrawnAsItWasHeldAndSavedBackByteForByte)
     std::vector<TRow> rows;
     for (int o = 1; o <= 8; ++o)
         for (const bool big : {false, true})
-            rows.push_back({ExifSegment(o, big), o});
+            rows.push_back({TestSupport::ExifSegment(o, big), o});
     // Values out of range and a directory beyond the segment: as stored.
-    rows.push_back({ExifSegment(9, true), 1});
-    rows.push_back({ExifSegment(0, false), 1});
-    rows.push_back({ExifSegment(6, false, 4000), 1});
+    rows.push_back({TestSupport::ExifSegment(9, true), 1});
+    rows.push_back({TestSupport::ExifSegment(0, false), 1});
+    rows.push_back({TestSupport::ExifSegment(6, false, 4000), 1});
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Exif.toHex().toStdString());
         const QByteArray file = plain.left(2) + row.Exif + plain.mid(2);

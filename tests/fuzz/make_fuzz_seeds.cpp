@@ -7,6 +7,7 @@
 //   make_fuzz_seeds SOURCE_FOLDER CORPUS_FOLDER   (the corpus folder must not exist)
 #include "../classlib/metafile_builder.h"
 #include "../classlib/stream_test_bytes.h"
+#include "../exif_segment.h"
 #include "archive_writer.h"
 #include "classlib/graphics/font.h"
 #include "classlib/pictures/bitmap.h"
@@ -319,6 +320,19 @@ void AddPictures(TCorpus& c, const QString& source)
         small.Assign(&b);
         small.SetCompressionQuality(75);
         c.Add(QStringLiteral("fuzz_picture_data"), QFileInfo(path).fileName(), Framed(small));
+        // The same bytes as a phone writes them: an Exif segment after the
+        // start marker, each way round and in both byte orders.
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        small.SaveToStream(out);
+        const QString name = QFileInfo(path).completeBaseName();
+        c.Add(QStringLiteral("fuzz_jpeg_orientation"), name + QStringLiteral(".jpg"), jpeg);
+        for (int o = 2; o <= 8; o += 3)
+            for (const bool big : {false, true})
+                c.Add(QStringLiteral("fuzz_jpeg_orientation"),
+                      QStringLiteral("%1-exif%2%3.jpg").arg(name).arg(o).arg(big ? "mm" : "ii"),
+                      jpeg.left(2) + TestSupport::ExifSegment(o, big) + jpeg.mid(2));
     }
     // The bitmaps built into the skin engine.
     for (const QString& path : FilesIn(source + QStringLiteral("/src/skin/resources"), {QStringLiteral("*.bmp")}))
