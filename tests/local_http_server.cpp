@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace TestSupport {
@@ -134,14 +136,22 @@ void LocalHttpServer::Serve(int client)
         }
         return true;
     };
-    if (reply.TrickleMs > 0) {
+    // A slow server: in short naps, so that stopping it does not wait for the
+    // next byte, until the clock says the time is up (naps that oversleep on a
+    // busy machine do not add up).
+    auto nap = [this](int ms) {
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + milliseconds(ms);
+        for (auto now = steady_clock::now(); now < until && !FStop; now = steady_clock::now())
+            std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(20), until - now));
+        return !FStop;
+    };
+    if (!nap(reply.DelayMs)) {
+        // stopped meanwhile: nothing more is sent
+    } else if (reply.TrickleMs > 0) {
         bool open = send(out);
-        for (qsizetype i = 0; open && i < body.size(); ++i) {
-            // In short naps, so that stopping the server does not wait for the next byte.
-            for (int slept = 0; slept < reply.TrickleMs && !FStop; slept += 20)
-                ::usleep(20000);
-            open = !FStop && send(body.mid(i, 1));
-        }
+        for (qsizetype i = 0; open && i < body.size(); ++i)
+            open = nap(reply.TrickleMs) && send(body.mid(i, 1));
     } else {
         send(out + body);
     }

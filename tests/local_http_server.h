@@ -31,6 +31,8 @@ struct HttpReply {
     qsizetype CutAfter = -1;
     // Send the headers at once, then the body one byte every this many milliseconds.
     int TrickleMs = 0;
+    // Hold the whole reply this many milliseconds before sending it.
+    int DelayMs = 0;
 };
 
 class LocalHttpServer {

@@ -1,8 +1,10 @@
 #include "test_support.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "classlib/forms/application.h"
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -68,10 +71,91 @@ bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceili
     return false;
 }
 
+void Pump()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void WaitIdle()
+{
+    WaitFor([] { return !QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents); },
+            QStringLiteral("the event loop idle"));
+}
+
+namespace {
+bool Exposed(const QWidget* window)
+{
+    return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+} // namespace
+
+bool WaitExposed(QWidget* window)
+{
+    return WaitFor([window] { return Exposed(window); },
+                   QStringLiteral("the window %1 exposed").arg(window->objectName()));
+}
+
+bool WaitActive(QWidget* window)
+{
+    return WaitFor([window] { return Exposed(window) && window->isActiveWindow(); },
+                   QStringLiteral("the window %1 shown and active").arg(window->objectName()));
+}
+
+void WhenPopupOpen(QWidget* popup, const std::function<void()>& act)
+{
+    WhenReady([popup] { return QApplication::activePopupWidget() == popup; }, QStringLiteral("the popup menu open"),
+              act);
+}
+
+TGiveUp::TGiveUp(const std::function<void()>& act) : FTimer(std::make_unique<QTimer>())
+{
+    const int ceiling = WaitCeilingMs();
+    FTimer->setSingleShot(true);
+    QObject::connect(FTimer.get(), &QTimer::timeout, [act, ceiling] {
+        ADD_FAILURE() << "gave up after " << ceiling << " ms on a modal window that stayed open";
+        act();
+    });
+    FTimer->start(ceiling);
+}
+
+TGiveUp::~TGiveUp() = default;
+
+bool WaitFinished(QProcess& process, const QString& what)
+{
+    const int ceiling = WaitCeilingMs();
+    if (process.state() == QProcess::NotRunning || process.waitForFinished(ceiling))
+        return true;
+    ADD_FAILURE() << "gave up after " << ceiling << " ms waiting for the end of: " << what.toStdString();
+    process.kill();
+    process.waitForFinished();
+    return false;
+}
+
 void RunEventsFor(int ms, const char* why)
 {
     Q_UNUSED(why);
     QTest::qWait(ms);
+}
+
+void WhenReady(const std::function<bool()>& ready, const QString& state, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, qApp, [ready, state, act] {
+        WaitFor(ready, state);
+        act();
+    });
+}
+
+void WhenModalActive(const std::function<void(QWidget* modal)>& act)
+{
+    const auto active = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isActiveWindow();
+    };
+    WhenReady(active, QStringLiteral("a modal window with the keyboard"), [act] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
+    });
 }
 
 QString TestDataDir() { return QStringLiteral(TV_TESTDATA_DIR); }

@@ -5,6 +5,7 @@
 
 class QApplication;
 class QImage;
+class QProcess;
 class QTimer;
 class QWidget;
 #include <QPoint>
@@ -20,9 +21,45 @@ int WaitCeilingMs();
 // only makes this slower; when the ceiling passes first the test fails with a
 // message naming the state waited for, and false is returned.
 bool WaitFor(const std::function<bool()>& ready, const QString& state, int ceilingMs = WaitCeilingMs());
+// Lets the events already posted run (a posted message, a repaint, what a
+// show asked for), without waiting for any.
+void Pump();
+// Lets events run until none is left to run now (what a timer does later
+// aside): what the events run start, they finish.
+void WaitIdle();
+// Lets events run until the window is shown and exposed (on the screen).
+bool WaitExposed(QWidget* window);
+// Lets events run until the window is shown, exposed and active, as showing
+// a window asks.
+bool WaitActive(QWidget* window);
+// Ends a modal showing that a failure left open once the wait ceiling passes,
+// and fails the test (a hang is a failure); stopped when the scope ends, so it
+// never reaches a window of a later test.
+class TGiveUp {
+public:
+    explicit TGiveUp(const std::function<void()>& act);
+    ~TGiveUp();
+    TGiveUp(const TGiveUp&) = delete;
+    TGiveUp& operator=(const TGiveUp&) = delete;
+
+private:
+    std::unique_ptr<QTimer> FTimer;
+};
+// Waits until the started process has ended; when the ceiling passes first
+// the test fails naming what was waited for, and the process is killed.
+bool WaitFinished(QProcess& process, const QString& what);
 // Lets events run for a while, for the few tests that show that something does
 // NOT happen within a time (an idle window that paints nothing); why says so.
 void RunEventsFor(int ms, const char* why);
+// For a modal window a test answers: once the next event loop runs (the one
+// exec or ShowModal is about to start) and ready() holds, act runs there; act
+// runs also when the wait fails, so the window is still answered.
+void WhenReady(const std::function<bool()>& ready, const QString& state, const std::function<void()>& act);
+// The same for the usual case: once the modal window has the keyboard, act
+// gets it (or, when the wait fails, whatever modal window is shown).
+void WhenModalActive(const std::function<void(QWidget* modal)>& act);
+// And for a popup menu about to run (exec, TrackPopupMenu): act, once it is open.
+void WhenPopupOpen(QWidget* popup, const std::function<void()>& act);
 
 // Called by the test entry around the whole run.
 void InitApplication(QApplication* app);

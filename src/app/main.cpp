@@ -31,9 +31,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -56,10 +53,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icon);
 
     // The program speaks Czech, and so do Qt's own file, print and colour dialogs.
-    auto* qtTexts = new QTranslator(qApp);
-    if (qtTexts->load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTexts);
+    TApplication::InstallQtCzechTexts();
 
     Application->CreateForm<TFrmMain>();
     Application->CreateForm<TFrmInsText>();

@@ -1,6 +1,7 @@
 #include "app/skin_trace.h"
 
 #include "classlib/forms/form.h"
+#include "designer/main/program_trace.h"
 #include "platform/window_info.h"
 #include "skin/form/skin_form.h"
 #include "skin/form/skin_manager.h"
@@ -70,6 +71,16 @@ private:
 
     QSet<QString> FSeen;
 };
+// "skin off done" once the switch has reached the windows.
+void ReportSwitchDone()
+{
+    if (SkinManager() && SkinManager()->TimerActive()) {
+        QTimer::singleShot(10, ReportSwitchDone);
+        return;
+    }
+    std::fprintf(stderr, "skin off done\n");
+    std::fflush(stderr);
+}
 } // namespace
 
 void InstallSkinTrace(TSkinData* skin)
@@ -82,14 +93,19 @@ void InstallSkinTrace(TSkinData* skin)
                 std::fflush(stderr);
             };
     }
+    // A run ended from outside lets a switch of the skin reach its windows first.
+    HoldProgramEnd([] { return SkinManager() && SkinManager()->TimerActive(); });
     bool ok = false;
     const int ms = qEnvironmentVariable("TESSAVIK_SKIN_OFF_AFTER").toInt(&ok);
     if (skin && ok && ms > 0) {
         // The component lives as long as the main window, which outlives the loop.
-        QTimer::singleShot(ms, [skin] {
-            std::fprintf(stderr, "skin off\n");
-            std::fflush(stderr);
-            skin->SetActive(false);
+        WhenProgramReady([skin, ms] {
+            QTimer::singleShot(ms, [skin] {
+                std::fprintf(stderr, "skin off\n");
+                std::fflush(stderr);
+                skin->SetActive(false);
+                ReportSwitchDone();
+            });
         });
     }
 }

@@ -169,6 +169,15 @@ bool TCDDatabase::Find(const QString& id, TAccessDBEntry& record)
     return true;
 }
 
+bool TCDDatabase::FindListed(const QString& id, TAccessDBEntry& record)
+{
+    if (!Find(id, record))
+        return false;
+    if (!FIdList.contains(id))
+        FIdList.append(id);
+    return true;
+}
+
 bool TCDDatabase::GetEntry(int index, TAccessDBEntry& record)
 {
     if (index < 0 || index >= FIdList.size())

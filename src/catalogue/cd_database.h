@@ -36,6 +36,10 @@ public:
     // Replaces the stored disc by the record; the disc moves to the end of IdList.
     void Update(TCDDBEntry& record);
     bool Find(const QString& id, TAccessDBEntry& record);
+    // Find, for a disc being looked up: one that another running copy of the
+    // program stored since this catalogue was opened joins the end of IdList,
+    // as a disc added here would, so the catalogue window lists it.
+    bool FindListed(const QString& id, TAccessDBEntry& record);
     bool GetEntry(int index, TAccessDBEntry& record);
 
     const QString& FileName() const { return FFileName; }

@@ -1,5 +1,6 @@
 #include "classlib/inifiles.h"
 
+#include "classlib/program_folders.h"
 #include "classlib/sysutils.h"
 
 #include <QDir>
@@ -128,7 +129,8 @@ void TIniFile::Save(const Parsed& p)
     if (!p.Error.isEmpty())
         throw EFileError(p.Error);
     const QString path = QFileInfo::exists(FFileName) ? FFileName : ResolvePathCase(FFileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // A folder that cannot be made is named with the reason, not taken for a missing file.
+    MakeFolder(QFileInfo(path).absolutePath());
     const QString text = p.Lines.join(p.LineBreak) + p.LineBreak;
     SaveFileSafely(path, [&](QIODevice& f) { f.write(p.Ansi ? UnicodeToAnsi(text) : text.toUtf8()); }, FFileName);
     FCache.reset(); // read back from disk next time

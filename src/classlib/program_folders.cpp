@@ -35,6 +35,30 @@ int MakePath(const QString& path)
     }
     return 0;
 }
+
+// $variable/tessavik, or $HOME/underHome/tessavik when the variable does not
+// name a folder; empty when no home is known.
+QString XdgFolder(const char* variable, const QString& underHome)
+{
+    // A relative path in the variable is invalid and ignored, as the XDG rules say.
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || QDir::isRelativePath(base)) {
+        const QString home = qEnvironmentVariable("HOME");
+        // Without a home the folder would land at the root of the file system.
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return {};
+        base = home + QLatin1Char('/') + underHome;
+    }
+    return QDir::cleanPath(base + QLatin1Char('/') + kFolderName);
+}
+
+QString MakeXdgFolder(const QString& dir, const QString& what, const char* variable)
+{
+    if (dir.isEmpty())
+        throw EFileError(QStringLiteral("Složku pro %1 programu nelze určit: není nastavena proměnná HOME ani %2.")
+                             .arg(what, QLatin1String(variable)));
+    return MakeFolder(dir);
+}
 } // namespace
 
 QString ProgramDataDir()
@@ -46,19 +70,9 @@ QString ProgramDataDir()
     return QFileInfo(installed).isDir() ? installed : bin;
 }
 
-QString UserDataDir()
-{
-    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        const QString home = qEnvironmentVariable("HOME");
-        // Without a home the folder would land at the root of the file system.
-        if (home.isEmpty() || QDir::isRelativePath(home))
-            return {};
-        base = home + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(base + QLatin1Char('/') + kFolderName);
-}
+QString UserDataDir() { return XdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+
+QString UserConfigDir() { return XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
 
 QString MakeFolder(const QString& dir)
 {
@@ -67,13 +81,11 @@ QString MakeFolder(const QString& dir)
     return dir;
 }
 
-QString MakeUserDataDir()
+QString MakeUserDataDir() { return MakeXdgFolder(UserDataDir(), QStringLiteral("data"), "XDG_DATA_HOME"); }
+
+QString MakeUserConfigDir()
 {
-    const QString dir = UserDataDir();
-    if (dir.isEmpty())
-        throw EFileError(QStringLiteral("Složku pro data programu nelze určit: není nastavena proměnná HOME "
-                                        "ani XDG_DATA_HOME."));
-    return MakeFolder(dir);
+    return MakeXdgFolder(UserConfigDir(), QStringLiteral("nastavení"), "XDG_CONFIG_HOME");
 }
 
 QString UserOrShippedFile(const QString& dataDir, const QString& name)

@@ -10,7 +10,11 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -351,6 +355,50 @@ int WriteAll(int fd, const char* data, qint64 size)
     return 0;
 }
 
+// A save's temporary file lies beside the file as ".~<name>.tessavik-<pid>-<n>.tmp"
+// and is locked while the save writes it, so a later save of the same file
+// knows a leftover of a killed save from one that is being written.
+QByteArray TempPrefix(const QFileInfo& info)
+{
+    // Short enough that the longest allowed name still leaves room for the rest.
+    return ".~" + QFile::encodeName(info.fileName()).left(100) + ".tessavik-";
+}
+
+// Removes the leftovers of earlier saves of this file: those nobody holds
+// locked whose program has ended, or that are old enough that their number
+// may now be another program's. One just made and not yet locked is spared.
+void RemoveLeftoverTemps(const QFileInfo& info)
+{
+    const QByteArray prefix = TempPrefix(info);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith(prefix) && name.endsWith(".tmp"))
+            names.append(name);
+    }
+    ::closedir(dir);
+    const time_t now = ::time(nullptr);
+    for (const QByteArray& name : names) {
+        const QByteArray path = folder + '/' + name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        const QByteArray pidText = name.mid(prefix.size()).split('-').value(0);
+        bool numbered = false;
+        const pid_t pid = static_cast<pid_t>(pidText.toInt(&numbered));
+        const bool running = numbered && pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            (!running || now - st.st_mtime > 60))
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 // A temporary file beside the one being saved; removed again unless it was
 // renamed into place.
 class TTempFile {
@@ -366,14 +414,14 @@ public:
     int Create(const QString& beside)
     {
         const QFileInfo info(beside);
-        // Short enough that the longest allowed name still leaves room for the rest.
-        const QByteArray base = QFile::encodeName(info.fileName()).left(100);
-        const QByteArray folder = QFile::encodeName(info.absolutePath());
+        const QByteArray stem = QFile::encodeName(info.absolutePath()) + '/' + TempPrefix(info) +
+                                QByteArray::number(::getpid()) + '-';
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray name = folder + "/.~" + base + '.' +
-                                    QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+            const QByteArray name = stem + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
             const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
+                // Held until the file is closed; a file system without locks still saves.
+                ::flock(fd, LOCK_EX | LOCK_NB);
                 Fd = fd;
                 Name = name;
                 return 0;
@@ -464,6 +512,8 @@ void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& 
     // Every step is checked, the last write, the sync and the close included: a
     // full disk may show only there, and the old file must then stay.
     const QByteArray native = QFile::encodeName(target);
+    // What killed saves left takes no room from this one.
+    RemoveLeftoverTemps(QFileInfo(target));
     TTempFile temp;
     if (const int err = temp.Create(target); err != 0)
         fail(WriteFailureReason(target, err));

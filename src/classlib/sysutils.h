@@ -70,7 +70,8 @@ void OpenFileForReading(QFile& file, const QString& fileName);
 // Writes a file beside the old one, syncs it and renames it over the old one, so a failed
 // save (a full disk too) keeps the old file; a folder, read-only or special file stays.
 // A link is saved through to its target and kept. Throws EFileError naming shownName (the
-// path itself when empty) and the system's reason, in Czech.
+// path itself when empty) and the system's reason, in Czech. The temporary file of a save
+// that was killed is removed by the next save of the same file.
 void SaveFileSafely(const QString& path, const std::function<void(QIODevice&)>& write,
                     const QString& shownName = QString());
 bool DirectoryExists(const QString& path);

@@ -112,10 +112,10 @@ void TCDAudioDevice::CloseHandle()
 void TCDAudioDevice::OpenImage()
 {
     if (!QFileInfo(FName).isFile())
-        throw ECDAudioError(QStringLiteral("The disc image \"%1\" does not exist").arg(FName));
+        throw ECDAudioError(QStringLiteral("Obraz disku „%1“ neexistuje.").arg(FName));
     Refresh();
     if (!FHaveToc)
-        throw ECDAudioError(QStringLiteral("The disc image \"%1\" holds no readable table of contents").arg(FName));
+        throw ECDAudioError(QStringLiteral("V obrazu disku „%1“ nelze přečíst obsah disku.").arg(FName));
 }
 
 void TCDAudioDevice::RefreshImage()
@@ -231,14 +231,14 @@ void TCDAudioDevice::CheckReady()
 {
     Refresh();
     if (!FHaveToc)
-        throw ECDAudioError(QStringLiteral("The CD drive is not ready"));
+        throw ECDAudioError(QStringLiteral("Mechanika CD není připravena."));
 }
 
 void TCDAudioDevice::CheckTrack(int track)
 {
     CheckReady();
     if (track < 1 || track > static_cast<int>(FStarts.size()))
-        throw ECDAudioError(QStringLiteral("Track %1 is not on the disc").arg(track));
+        throw ECDAudioError(QStringLiteral("Stopa %1 na disku není.").arg(track));
 }
 
 int TCDAudioDevice::TrackCount()

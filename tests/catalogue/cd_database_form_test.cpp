@@ -70,7 +70,7 @@ protected:
     void ShowWindow()
     {
         Form->Show();
-        QTest::qWait(1);
+        TestSupport::WaitExposed(Form->Window());
     }
     // Opens the catalogue file again, as the next start of the program does.
     std::unique_ptr<TCDDatabase> Reopened() const { return std::make_unique<TCDDatabase>(nullptr, FFolder); }
@@ -243,13 +243,14 @@ TEST_F(CatalogueWindow, ClosingGivesTheKeyboardBackToTheWindowThatHadIt)
     main.SetActiveControl(edit);
     main.Show();
     auto hasTheKeyboard = [](TForm& form, QWidget* focus) {
-        return QTest::qWaitFor(
-            [&] { return QApplication::activeWindow() == form.Window() && QApplication::focusWidget() == focus; }, 1000);
+        return TestSupport::WaitFor(
+            [&] { return QApplication::activeWindow() == form.Window() && QApplication::focusWidget() == focus; },
+            "the window has the keyboard with its control");
     };
     ASSERT_TRUE(hasTheKeyboard(main, edit->Handle()));
     for (int round = 0; round < 2; ++round) {
         Form->Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Form->Window(); }, 1000));
+        ASSERT_TRUE(TestSupport::WaitActive(Form->Window()));
         QTest::keyClick(Form->Window()->windowHandle(), Qt::Key_F4, Qt::AltModifier);
         EXPECT_FALSE(Form->Visible());
         EXPECT_TRUE(hasTheKeyboard(main, edit->Handle())) << round;

@@ -4,27 +4,12 @@
 #include "qt_print.h"
 #include "test_support.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace TestSupport;
 
 namespace {
-
-// Runs the event loop until done() or the time is up.
-template <typename F>
-bool WaitFor(F done, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return done();
-}
 
 QString Image(const std::vector<int>& starts, int leadOut)
 {
@@ -160,8 +145,8 @@ TEST(CDInfo, TimerPollsAndKeepsPollingAfterAFailingHandler)
     };
     info.OnInsert = [&](TComponent*) { ++inserts; };
     ASSERT_TRUE(QFile::rename(cue, cue + QStringLiteral(".out")));
-    EXPECT_TRUE(WaitFor([&] { return ejects == 1; }));
+    WaitFor([&] { return ejects == 1; }, "the poll saw the disc go");
     ASSERT_TRUE(QFile::rename(cue + QStringLiteral(".out"), cue));
-    EXPECT_TRUE(WaitFor([&] { return inserts == 1; }));
+    WaitFor([&] { return inserts == 1; }, "the poll saw the disc come back");
     EXPECT_EQ(ejects, 1);
 }

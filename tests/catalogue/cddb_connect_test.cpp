@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QUrlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -364,20 +365,29 @@ TEST(CDDBConnect, DeadServerHitsTheTimeOutAndRestoresTheCursor)
 
 TEST(CDDBConnect, TheQueryAndItsReadShareOneDeadline)
 {
-    // Both replies come a byte at a time: the query's whole in about a second,
-    // the read's not within the time that is left.
-    LocalHttpServer server([](const HttpRequest& request) {
+    // The query is answered after half the time, the read begins but never
+    // ends: the read gets the half that is left, not a time of its own. The margins are
+    // half that half either way, so a busy machine does not decide.
+    constexpr int kTimeout = 4000;
+    QElapsedTimer clock;
+    std::atomic<qint64> readAsked{-1};
+    LocalHttpServer server([&](const HttpRequest& request) {
         const QString command = QUrlQuery(QString::fromUtf8(request.Body)).queryItemValue(QStringLiteral("cmd"));
         HttpReply reply;
-        reply.Body = command == kQuery ? QByteArray("200 rock 0200B401 Some Artist / Some Album\r\n") : kReadReply;
-        reply.TrickleMs = 25;
+        if (command == kQuery) {
+            reply.Body = "200 rock 0200B401 Some Artist / Some Album\r\n";
+            reply.DelayMs = kTimeout / 2;
+        } else {
+            readAsked = clock.elapsed();
+            reply.Body = kReadReply; // begun at once, a byte per whole time
+            reply.TrickleMs = kTimeout;
+        }
         return reply;
     });
     TCDDBConnect cddb(nullptr);
     cddb.SetServer(server.BaseUrl());
     cddb.SetDeviceName(OneTrackDisc());
-    cddb.SetTimeout(2000);
-    QElapsedTimer clock;
+    cddb.SetTimeout(kTimeout);
     clock.start();
     TCDDBEntry entry;
     try {
@@ -386,8 +396,10 @@ TEST(CDDBConnect, TheQueryAndItsReadShareOneDeadline)
     } catch (const EHttpError& e) {
         EXPECT_EQ(e.Failure(), THttpFailure::TooSlow) << e.what();
     }
-    EXPECT_LT(clock.elapsed(), 2700);
-    EXPECT_EQ(server.Requests().size(), 2u);
+    const qint64 end = clock.elapsed();
+    ASSERT_EQ(server.Requests().size(), 2u) << "the query took the whole time: " << end << " ms";
+    ASSERT_GE(readAsked, kTimeout / 2);
+    EXPECT_LT(end - readAsked, kTimeout * 3 / 4) << "the read was asked at " << readAsked << " ms";
 }
 
 TEST(CDDBConnect, CursorIsBackAfterASuccessfulRequest)

@@ -47,7 +47,7 @@ std::unique_ptr<Form> MakeShownForm()
     auto f = std::make_unique<Form>(nullptr);
     f->DoCreate();
     f->Show();
-    QTest::qWait(1);
+    TestSupport::WaitActive(f->Window());
     return f;
 }
 } // namespace

@@ -2,6 +2,7 @@
 // is read and answered with mouse and key events.
 
 #include "classlib/controls/std_controls.h"
+#include "classlib/forms/application.h"
 #include "classlib/forms/dialogs.h"
 #include "classlib/forms/form.h"
 #include "classlib/forms/message_box.h"
@@ -16,12 +17,14 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,6 +36,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace {
 // Runs the font dialog; while it is open, act gets the Qt dialog, then its
 // OK button is clicked.
@@ -40,21 +45,15 @@ namespace {
 // names are translated then.
 class TCzechQtTexts {
 public:
-    TCzechQtTexts()
-    {
-        if (FTexts.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            Installed = QCoreApplication::installTranslator(&FTexts);
-    }
     ~TCzechQtTexts()
     {
-        if (Installed)
-            QCoreApplication::removeTranslator(&FTexts);
+        if (FTexts) {
+            QCoreApplication::removeTranslator(FTexts);
+            delete FTexts;
+        }
     }
-    bool Installed = false;
-
-private:
-    QTranslator FTexts;
+    QTranslator* FTexts = TApplication::InstallQtCzechTexts();
+    const bool Installed = FTexts != nullptr;
 };
 
 bool RunFontDialog(TFontDialog& d, const std::function<void(QFontDialog*)>& act)
@@ -264,8 +263,8 @@ TEST(FileDialog, ListsDatesSizesAndKindsInCzech)
         if (!dlg)
             return;
         auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
-        for (int i = 0; view && i < 100 && view->model()->rowCount(view->rootIndex()) < 2; ++i)
-            QTest::qWait(50);
+        if (view)
+            TestSupport::WaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, "the folder read");
         for (int r = 0; view && r < view->model()->rowCount(view->rootIndex()); ++r) {
             QStringList columns;
             for (int c = 0; c < 4; ++c)
@@ -290,6 +289,32 @@ TEST(FileDialog, ListsDatesSizesAndKindsInCzech)
     // The program's own locale is as it was once the dialog is gone.
     EXPECT_EQ(QLocale().name(), QLocale::system().name());
     QDir(dir).removeRecursively();
+}
+
+// Qt's print dialog in Czech, as the program shows it with Qt's own translation.
+TEST(PrintDialog, SpeaksCzechWithQtsOwnTranslation)
+{
+    TCzechQtTexts texts;
+    ASSERT_TRUE(texts.Installed);
+    QStringList shown;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [&shown, poll] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll->stop();
+        for (const QPushButton* b : dlg->findChildren<QPushButton*>())
+            shown << b->text();
+        for (const QGroupBox* g : dlg->findChildren<QGroupBox*>())
+            shown << g->title();
+        dlg->reject();
+    });
+    poll->start(20);
+    TPrintDialog d(nullptr);
+    EXPECT_FALSE(d.Execute());
+    delete poll;
+    for (const char* text : {"&Tisk", "Zrušit", "&Nastavení >>", "Tiskárna"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join('|').toStdString();
 }
 
 namespace {
@@ -389,25 +414,23 @@ TEST(ModalDialogs, EscapeGivesTheWindowThatHadTheKeyboardItsActivationBack)
     QApplication::setActiveWindow(&window);
     ASSERT_EQ(QApplication::activeWindow(), &window);
     auto escapeOnTheDialog = [] {
-        QTimer::singleShot(30, [] {
-            if (QWidget* dlg = QApplication::activeModalWidget()) {
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dlg;
-                QTest::keyClick(target, Qt::Key_Escape);
-            }
+        TestSupport::WhenModalActive([](QWidget* dlg) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
         });
+    };
+    const auto keyboardBack = [&] {
+        TestSupport::WaitFor([&] { return QApplication::activeWindow() == &window; }, "the keyboard back in the window");
     };
     for (int round = 0; round < 2; ++round) {
         TFontDialog font(nullptr);
         escapeOnTheDialog();
         EXPECT_FALSE(font.Execute());
-        QTest::qWait(20);
-        EXPECT_EQ(QApplication::activeWindow(), &window) << round;
+        keyboardBack();
 
         escapeOnTheDialog();
         EXPECT_EQ(ShowMessageBox(&window, QStringLiteral("Otázka"), QStringLiteral("Tessavik"), MB_OKCANCEL),
                   IDCANCEL);
-        QTest::qWait(20);
-        EXPECT_EQ(QApplication::activeWindow(), &window) << round;
+        keyboardBack();
     }
 }
 
@@ -428,22 +451,16 @@ struct TFrmKeys : TForm {
 // opening the first time takes a while).
 void EscapeTheNextDialog()
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        QWidget* dlg = QApplication::activeModalWidget();
-        if (!dlg || QApplication::activeWindow() != dlg)
-            return;
-        poll->deleteLater();
+    TestSupport::WhenModalActive([](QWidget* dlg) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
     });
-    poll->start(20);
 }
 
 bool HasTheKeyboard(TFrmKeys& form)
 {
-    return QTest::qWaitFor(
+    return TestSupport::WaitFor(
         [&] { return QApplication::activeWindow() == form.Window() && QApplication::focusWidget() == form.Edit->Handle(); },
-        1000);
+        "the form's edit has the keyboard");
 }
 } // namespace
 
@@ -500,7 +517,7 @@ TEST(ModalDialogs, AnyWindowThatGoesGivesTheKeyboardBackToTheOneThatHadItBefore)
     main.BringToFront();
     ASSERT_TRUE(HasTheKeyboard(main));
     other.Hide();
-    QTest::qWait(50);
+    TestSupport::Pump();
     EXPECT_EQ(QApplication::activeWindow(), main.Window());
     third.Hide();
 }

@@ -165,7 +165,7 @@ TEST(FormNonClient, MenuKeysReachAWindowThatDrawsItsOwnMenuBar)
     auto* edit = new TEdit(&form);
     edit->SetParent(&form);
     form.Show();
-    QTest::qWait(1);
+    TestSupport::WaitActive(form.Window());
     edit->SetFocus();
     ASSERT_EQ(QApplication::focusWidget(), edit->Handle());
     QWidget* window = form.Window();
@@ -224,7 +224,7 @@ TEST(FormNonClient, AltAloneFromTheScreenSelectsTheFirstMenu)
     menu->Items()->Add(edits);
     form.SetMenu(menu);
     form.Show();
-    QTest::qWait(1);
+    TestSupport::WaitActive(form.Window());
     QApplication::setActiveWindow(form.Window());
     edit->SetFocus();
     ASSERT_EQ(QApplication::focusWidget(), edit->Handle());
@@ -296,7 +296,7 @@ TEST(FormNonClient, AnAltLetterThatAnswersAMessageBoxOpensNoMenuBehindIt)
     auto* edit = new TEdit(&form);
     edit->SetParent(&form);
     form.Show();
-    QTest::qWait(1);
+    TestSupport::WaitActive(form.Window());
     QApplication::setActiveWindow(form.Window());
     edit->SetFocus();
     ASSERT_EQ(QApplication::focusWidget(), edit->Handle());
@@ -315,21 +315,21 @@ TEST(FormNonClient, AnAltLetterThatAnswersAMessageBoxOpensNoMenuBehindIt)
     for (const auto& [key, answer] : answers) {
         for (const bool releaseBelow : {true, false}) {
             SCOPED_TRACE(testing::Message() << QKeySequence(key).toString().toStdString() << " " << releaseBelow);
-            QTimer::singleShot(30, [&, key = key, releaseBelow] {
+            const auto boxActive = [] {
                 QWidget* box = QApplication::activeModalWidget();
-                if (!box || !QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 2000)) {
-                    ADD_FAILURE() << "the box did not take the keyboard";
-                    if (box)
-                        box->close();
+                return box && QApplication::activeWindow() == box;
+            };
+            TestSupport::WhenReady(boxActive, "the box has the keyboard", [&, key = key, releaseBelow] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (!box)
                     return;
-                }
                 QWindow* screen = box->windowHandle();
                 QTest::keyPress(screen, Qt::Key_Alt, Qt::AltModifier);
                 QTest::keyClick(screen, key, Qt::AltModifier);
                 if (releaseBelow) {
-                    // A hand that lingers on Alt: the box has gone meanwhile.
-                    EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 2000));
-                    QTest::qWait(20);
+                    // A hand that lingers on Alt: the box has gone and the window below has the keyboard.
+                    TestSupport::WaitFor([box] { return !box->isVisible(); }, "the box gone");
+                    TestSupport::WaitActive(form.Window());
                     QTest::keyRelease(below, Qt::Key_Alt);
                 } else {
                     QTest::keyRelease(screen, Qt::Key_Alt);
@@ -338,7 +338,7 @@ TEST(FormNonClient, AnAltLetterThatAnswersAMessageBoxOpensNoMenuBehindIt)
             EXPECT_EQ(ShowMessageBox(form.Window(), QStringLiteral("Uložit změny?"), QStringLiteral("Dotaz"),
                                      MB_YESNOCANCEL | MB_ICONQUESTION),
                       answer);
-            QTest::qWait(20);
+            TestSupport::WaitActive(form.Window());
             EXPECT_TRUE(keyMenus.empty());
             keyMenus.clear();
         }
@@ -362,7 +362,7 @@ TEST(FormNonClient, AltF4ClosesThroughTheCloseQuery)
         canClose = allow;
     };
     form.Show();
-    QTest::qWait(1);
+    TestSupport::WaitActive(form.Window());
     edit->SetFocus();
     ASSERT_EQ(QApplication::focusWidget(), edit->Handle());
     QTest::keyClick(edit->Handle(), Qt::Key_F4, Qt::AltModifier);
@@ -372,7 +372,7 @@ TEST(FormNonClient, AltF4ClosesThroughTheCloseQuery)
     QDialog dialog(form.Window());
     auto* line = new QLineEdit(&dialog);
     dialog.show();
-    QTest::qWait(1);
+    TestSupport::WaitActive(&dialog);
     line->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), line);
     QTest::keyClick(line, Qt::Key_F4, Qt::AltModifier);

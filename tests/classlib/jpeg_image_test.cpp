@@ -2,6 +2,7 @@
 #include "classlib/pictures/gif_image.h"
 #include "classlib/pictures/jpeg_image.h"
 #include "classlib/sysutils.h"
+#include "exif_segment.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -59,6 +60,70 @@ QByteArray Saved(TGraphic& g)
     return out;
 }
 
+// The picture's part of a project's "Picture.Data", and a picture read from it.
+QByteArray Framed(TGraphic& g)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    g.WriteData(buf);
+    return out;
+}
+
+void ReadFramed(TGraphic& g, const QByteArray& framed)
+{
+    QBuffer in;
+    in.setData(framed);
+    in.open(QIODevice::ReadOnly);
+    g.ReadData(in);
+}
+
+// The stored picture as a viewer shows it, pixel by pixel from where each
+// orientation puts the stored rows and columns.
+QImage TurnedByHand(const QImage& s, int orientation)
+{
+    const int w = s.width(), h = s.height();
+    const bool across = orientation >= 5;
+    QImage d(across ? h : w, across ? w : h, QImage::Format_RGB32);
+    for (int y = 0; y < d.height(); ++y)
+        for (int x = 0; x < d.width(); ++x) {
+            QPoint from(x, y);
+            switch (orientation) {
+            case 2: from = {w - 1 - x, y}; break;
+            case 3: from = {w - 1 - x, h - 1 - y}; break;
+            case 4: from = {x, h - 1 - y}; break;
+            case 5: from = {y, x}; break;
+            case 6: from = {y, h - 1 - x}; break;
+            case 7: from = {w - 1 - y, h - 1 - x}; break;
+            case 8: from = {w - 1 - y, x}; break;
+            default: break;
+            }
+            d.setPixel(x, y, s.pixel(from));
+        }
+    return d;
+}
+
+// How many pixels of a differ from b by more than tol in a channel (all of
+// them when the sizes differ). Only where b is flat for 3 pixels around: the
+// compression blurs colour edges.
+int PixelsApart(const QImage& a, const QImage& b, int tol)
+{
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), 1);
+    auto flat = [&](int x, int y) {
+        for (int v = std::max(y - 3, 0); v <= std::min(y + 3, b.height() - 1); ++v)
+            for (int u = std::max(x - 3, 0); u <= std::min(x + 3, b.width() - 1); ++u)
+                if (b.pixel(u, v) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            apart += flat(x, y) && !Near(a.pixel(x, y), b.pixel(x, y), tol);
+    return apart;
+}
+
 } // namespace
 
 TEST(JpegImage, DecodesPixelsAndKeepsTheLoadedBytes)
@@ -77,18 +142,10 @@ TEST(JpegImage, DecodesPixelsAndKeepsTheLoadedBytes)
     EXPECT_EQ(Saved(j), file);
 
     // Framed: a 4-byte size, then the same bytes; read back, still the same bytes.
-    QByteArray framed;
-    {
-        QBuffer buf(&framed);
-        buf.open(QIODevice::WriteOnly);
-        j.WriteData(buf);
-    }
+    const QByteArray framed = Framed(j);
     EXPECT_EQ(framed.mid(4), file);
-    QBuffer in;
-    in.setData(framed);
-    in.open(QIODevice::ReadOnly);
     TJPEGImage k;
-    k.ReadData(in);
+    ReadFramed(k, framed);
     EXPECT_EQ(Saved(k), file);
     // A copy keeps them too.
     TJPEGImage c;
@@ -180,4 +237,49 @@ TEST(JpegImage, DrawsOpaqueEvenWhenTransparent)
     c.Unbind();
     // The bottom-left pixel would be the key colour of a bitmap; a JPEG draws it anyway.
     EXPECT_TRUE(Near(target.pixel(0, 3), qRgb(0, 0, 255), 40));
+}
+
+// A phone's photo carries the way it was held in its Exif data: it is drawn
+// upright, and its bytes are saved back exactly as they came.
+TEST(JpegImage, APhotoIsDrawnAsItWasHeldAndSavedBackByteForByte)
+{
+    // Four colours in quadrants on a wide picture tell all eight ways apart;
+    // their edges fall on whole blocks, so the decoded colours are flat.
+    const QImage sensor = Quadrants(64, 32);
+    const QByteArray plain = QtJpeg(sensor, 95);
+    struct TRow {
+        QByteArray Exif;
+        int ShownAs; // the orientation a viewer applies
+    };
+    std::vector<TRow> rows;
+    for (int o = 1; o <= 8; ++o)
+        for (const bool big : {false, true})
+            rows.push_back({TestSupport::ExifSegment(o, big), o});
+    // Values out of range and a directory beyond the segment: as stored.
+    rows.push_back({TestSupport::ExifSegment(9, true), 1});
+    rows.push_back({TestSupport::ExifSegment(0, false), 1});
+    rows.push_back({TestSupport::ExifSegment(6, false, 4000), 1});
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Exif.toHex().toStdString());
+        const QByteArray file = plain.left(2) + row.Exif + plain.mid(2);
+        TJPEGImage j;
+        LoadBytes(j, file);
+        const QImage upright = TurnedByHand(sensor, row.ShownAs);
+        EXPECT_EQ(j.Width(), upright.width());
+        EXPECT_EQ(j.Height(), upright.height());
+        QImage drawn(upright.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        TCanvas c;
+        c.BindImage(&drawn);
+        c.Draw(0, 0, &j);
+        c.Unbind();
+        EXPECT_EQ(PixelsApart(drawn, upright, 24), 0);
+        EXPECT_EQ(Saved(j), file);
+        // Through a project's picture data and back: the same bytes, still upright.
+        const QByteArray framed = Framed(j);
+        EXPECT_EQ(framed.mid(4), file);
+        TJPEGImage back;
+        ReadFramed(back, framed);
+        EXPECT_EQ(PixelsApart(back.Image(), upright, 24), 0);
+    }
 }

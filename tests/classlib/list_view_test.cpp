@@ -33,7 +33,7 @@ struct ListForm {
         if (!createWidgetFirst)
             View->SetParent(Form.get());
         Form->Show();
-        QTest::qWait(1);
+        TestSupport::WaitActive(Form->Window());
     }
     void AddRow(const QString& caption, const QString& sub)
     {

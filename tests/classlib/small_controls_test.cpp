@@ -19,7 +19,7 @@ std::unique_ptr<TForm> ShownForm(TColor colour)
     f->SetColor(colour);
     f->DoCreate();
     f->Show();
-    QTest::qWait(1);
+    TestSupport::WaitActive(f->Window());
     return f;
 }
 

@@ -31,7 +31,7 @@ struct GridForm {
         Grid->SetColWidths(1, 269);
         Grid->SetOptions(goEditing);
         Form->Show();
-        QTest::qWait(1);
+        TestSupport::WaitActive(Form->Window());
     }
     QTableWidget* Table() { return Grid->Table(); }
 };
@@ -99,7 +99,7 @@ TEST(StringGrid, TextTypedIntoACellIsKeptAlsoWhenTheEditorIsStillOpen)
     t->setFocus();
     t->setCurrentCell(0, 1);
     t->editItem(t->item(0, 1));
-    QTest::qWait(1);
+    TestSupport::Pump();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!editor)
         editor = t->viewport()->findChild<QLineEdit*>();

@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcess>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <cerrno>
 #include <limits>
 #include <gtest/gtest.h>
@@ -217,6 +221,47 @@ TEST(SysUtils, ASmallSaveOntoAFullDiskFailsAndKeepsTheOldFile)
         EXPECT_EQ(TestSupport::ReadFile(file), replacement);
         EXPECT_EQ(ModeOf(file), 0600);
     }
+}
+
+// A save killed part-way (here by its file-size limit, in a program of its
+// own) leaves its temporary file; the next save of that file removes it,
+// unless a running save holds it.
+TEST(SysUtils, ATemporaryFileOfAKilledSaveIsRemovedByTheNextSave)
+{
+    if (const QByteArray path = qgetenv("TV_SAVE_TO_KILL"); !path.isEmpty()) {
+        const rlimit limit{4096, 4096};
+        ::signal(SIGXFSZ, SIG_DFL);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        SaveFileSafely(QFile::decodeName(path), [](QIODevice& f) { f.write(QByteArray(1 << 20, 'k')); });
+        FAIL() << "the save was not killed";
+    }
+    const QString dir = TestSupport::MakeTempDir();
+    const QString file = dir + QStringLiteral("/navrh.tvk");
+    SaveFileSafely(file, [](QIODevice& f) { f.write("stary"); });
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TV_SAVE_TO_KILL"), file);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SysUtils.ATemporaryFileOfAKilledSaveIsRemovedByTheNextSave")});
+    ASSERT_TRUE(child.waitForFinished(TestSupport::WaitCeilingMs()));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+    const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    const QString leftover = dir + QLatin1Char('/') + left.first();
+    EXPECT_TRUE(left.first().startsWith(QStringLiteral(".~navrh.tvk."))) << left.first().toStdString();
+    EXPECT_EQ(QFileInfo(leftover).size(), 4096);
+    // Held as a running save holds its own: it stays.
+    {
+        QFile held(leftover);
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        SaveFileSafely(file, [](QIODevice& f) { f.write("druhy"); });
+        EXPECT_TRUE(QFileInfo::exists(leftover));
+    }
+    SaveFileSafely(file, [](QIODevice& f) { f.write("treti"); });
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("navrh.tvk")}));
+    EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("treti"));
 }
 
 TEST(SysUtils, AFileThatCannotBeOpenedSaysWhyInTheWordsOfReading)

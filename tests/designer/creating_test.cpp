@@ -308,24 +308,19 @@ TEST(Creating, TheTextDialogOpensWithTheCaretInItsTextField)
     for (const char* typed : {"Ahoj", " svete", ""}) {
         SCOPED_TRACE(typed);
         bool focused = false;
-        QTimer keys, giveUp;
-        keys.setSingleShot(true);
-        giveUp.setSingleShot(true);
-        QObject::connect(&keys, &QTimer::timeout, [&] {
+        TestSupport::WhenModalActive([&](QWidget*) {
             focused = QApplication::focusWidget() == dialog.text->Handle();
             QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(typed));
             if (showing == 1)
                 dialog.BtnOK->SetFocus(); // the user moves to OK before confirming
             QTest::keyClick(QApplication::focusWidget(), showing == 2 ? Qt::Key_Escape : Qt::Key_Return);
         });
-        QObject::connect(&giveUp, &QTimer::timeout, [&] { dialog.SetModalResult(mrCancel); });
-        keys.start(30);
-        giveUp.start(1000);
+        TestSupport::TGiveUp giveUp([&] { dialog.SetModalResult(mrCancel); });
         dialog.ShowModal();
         EXPECT_TRUE(focused);
         EXPECT_EQ(dialog.IsConfirmed(), showing < 2);
         ++showing;
-        QTest::qWait(20); // back in the main window for a moment
+        TestSupport::WaitActive(f.Main()->Window()); // back in the main window for a moment
     }
     EXPECT_EQ(dialog.Memo->Text(), QStringLiteral("Ahoj svete"));
 }

@@ -3,6 +3,8 @@
 #include "catalogue/cd_database.h"
 #include "classlib/forms/dialogs.h"
 #include "classlib/forms/message_box.h"
+#include "skin/form/skin_form.h"
+#include "skin/form/skin_manager.h"
 #include "test_support.h"
 
 TMainWindowFixture::TMainWindowFixture()
@@ -35,4 +37,22 @@ void TMainWindowFixture::ShowWindow(const QString& startFile)
         FMain->FirstShow = false;
     FMain->SetStartFile(startFile == QLatin1String("-") ? QString() : startFile);
     FMain->Show();
+}
+
+bool WaitSkinned(QWidget* window)
+{
+    const bool skinned = TestSupport::WaitFor(
+        [window] {
+            TWinSkinForm* sf = SkinManager() ? SkinManager()->FindForm(window) : nullptr;
+            return sf && sf->Started();
+        },
+        "the window skinned");
+    WaitForSkinSwitch();
+    return skinned;
+}
+
+void WaitForSkinSwitch()
+{
+    TestSupport::WaitFor([] { return !SkinManager() || !SkinManager()->TimerActive(); }, "the skin switch done");
+    TestSupport::Pump();
 }

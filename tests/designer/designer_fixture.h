@@ -23,6 +23,12 @@ private:
     QByteArray FOldData;
 };
 
+// Lets the skin manager's pending switch (its timer) run and what it posted.
+void WaitForSkinSwitch();
+// The same, once the window has its started skinned form (by the switch or
+// by its activation); true when it has.
+bool WaitSkinned(QWidget* window);
+
 // Counts the opens of one file while it lives, through the kernel's file
 // events (the program's code is not asked). Closes are watched too: the
 // kernel merges an event with the unread one before it when they are alike.

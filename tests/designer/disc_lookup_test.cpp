@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -269,7 +270,7 @@ TEST_F(DiscCommand, AHangingServerGarbageAndACutReplyAreToldAsFailedLookups)
     QElapsedTimer clock;
     clock.start();
     RunCommand();
-    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_LT(clock.elapsed(), 2 * Main()->CDDBConnect1->Timeout()); // its own limit, far from half a minute
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages.last(), Failure(QStringLiteral("Server CDDB neodpověděl.")));
     EXPECT_TRUE(Catalogue->Visible());
@@ -363,6 +364,50 @@ TEST_F(DiscCommand, ALockedCatalogueIsToldAsLockedAndTheLookupWorksOnceTheLockIs
     EXPECT_EQ(Rows(), QStringList({QStringLiteral("Some Artist / Some Album")}));
 }
 
+// Another running copy of the program stores the same disc while this one
+// asks the server: the disc counts as found, and the window opens with it.
+TEST_F(DiscCommand, ADiscStoredMeanwhileByAnotherCopyCountsAsFound)
+{
+    Server.Reply(kQuery, "200 rock 0200B401 Some Artist / Some Album\r\n");
+    Server.Reply(kRead, kReadReply);
+    const QString folder = QFileInfo(Catalogue->Catalogue().FileName()).absolutePath();
+    TCDDatabase other(nullptr, folder);
+    Main()->CDDBConnect1->OnReceiveData = [&](TComponent*, const QString&) {
+        if (other.IdList().isEmpty()) {
+            TCDDBEntry entry;
+            entry.DiscId = QStringLiteral("0200B401");
+            entry.ArtistTitle = QStringLiteral("Other Copy");
+            entry.CDTitle = QStringLiteral("Its Album");
+            entry.Tracks = {QStringLiteral("t")};
+            other.Add(entry);
+        }
+    };
+    RunCommand();
+    Main()->CDDBConnect1->OnReceiveData = nullptr;
+    EXPECT_EQ(Server.Commands(), QStringList({kQuery, kRead}));
+    EXPECT_EQ(Messages, QStringList({kReadMessage}));
+    EXPECT_EQ(Main()->LastEntry->DiscId, QStringLiteral("0200B401"));
+    EXPECT_TRUE(Catalogue->Visible());
+    EXPECT_TRUE(Main()->Modified);
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("Other Copy / Its Album")}));
+    // Found: the same disc is not asked for again.
+    RunCommand();
+    EXPECT_EQ(Server.Commands().size(), 2);
+
+    // Another disc the other copy stored before the command: found without
+    // asking the server, and listed too.
+    const QString second = MakeCueImage(MakeTempDir(), QStringLiteral("second"), {150}, 150 + 200 * 75);
+    TCDDBEntry entry;
+    entry.DiscId = TCDInfo(nullptr, second).DiscIdString();
+    entry.ArtistTitle = QStringLiteral("Second");
+    entry.CDTitle = QStringLiteral("Disc");
+    other.Add(entry);
+    Main()->CDDBConnect1->SetDeviceName(second);
+    RunCommand();
+    EXPECT_EQ(Server.Commands().size(), 2);
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("Other Copy / Its Album"), QStringLiteral("Second / Disc")}));
+}
+
 TEST_F(DiscCommand, ADamagedOrForeignCatalogueIsToldWithItsNameAndNoServerIsAsked)
 {
     Server.Reply(kQuery, "200 rock 0200B401 Some Artist / Some Album\r\n");
@@ -411,14 +456,15 @@ TEST_F(DiscCommand, ADamagedOrForeignCatalogueIsToldWithItsNameAndNoServerIsAske
 
 TEST_F(DiscCommand, ATricklingServerIsGivenUpWithinSecondsAndAnOversizedReplyIsToldAsSuch)
 {
-    // Headers at once, then a byte every 4 s: never silent for long enough to
-    // count as not answering, but the lookup keeps the window frozen.
+    // Headers at once, then a byte every half the silence the lookup bears:
+    // never silent for long enough to count as not answering, but the lookup
+    // keeps the window frozen.
     Server.Reply(kQuery, "200 rock 0200B401 Some Artist / Some Album\r\n");
-    Server.SetTrickle(4000);
+    Server.SetTrickle(Main()->CDDBConnect1->IdleTimeout() / 2);
     QElapsedTimer clock;
     clock.start();
     RunCommand();
-    EXPECT_LT(clock.elapsed(), 9500);
+    EXPECT_LT(clock.elapsed(), 2 * Main()->CDDBConnect1->Timeout()); // its own limit, far from half a minute
     EXPECT_EQ(Messages, QStringList({Failure(QStringLiteral("Server CDDB posílal odpověď příliš pomalu."))}));
     EXPECT_TRUE(Main()->LastEntry->DiscId.isEmpty());
 

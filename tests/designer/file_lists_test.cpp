@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QTimer>
 #include <QTreeView>
 #include <fcntl.h>
@@ -147,6 +150,48 @@ TEST(FileList, ACancelledBrowserInsertsNothing)
     EXPECT_EQ(files.maska->Text(), QStringLiteral("*.wav"));
     EXPECT_EQ(m->ObjectCount(), 0);
     EXPECT_FALSE(m->Modified);
+}
+
+// The folder browser of the file list lists the folders as the file dialogs
+// do: in Czech, whatever the system's language.
+TEST(FileList, TheFolderBrowserListsItsFoldersInCzech)
+{
+    TMainWindowFixture f;
+    TFrmInsText text(nullptr);
+    TFrmInsFiles files(nullptr);
+    f.ShowWindow();
+    TFrmMain* m = f.Main();
+    AnswerFilesDialog([](TFrmInsFiles& d) { d.Button4->Click(); });
+    QStringList usr;
+    QString shownAt;
+    auto* poll = new QTimer(m->Window());
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto* browser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!browser)
+            return;
+        poll->stop();
+        shownAt = browser->directory().absolutePath();
+        auto* view = browser->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto usrRow = [view]() -> int {
+            for (int r = 0; view && r < view->model()->rowCount(view->rootIndex()); ++r)
+                if (view->model()->index(r, 0, view->rootIndex()).data().toString() == QLatin1String("usr"))
+                    return r;
+            return -1;
+        };
+        if (TestSupport::WaitFor([&] { return usrRow() >= 0; }, "the root folder listed"))
+            for (int c = 0; c < 4; ++c)
+                usr << view->model()->index(usrRow(), c, view->rootIndex()).data().toString();
+        browser->reject();
+    });
+    poll->start(20);
+    m->upr1Click(m);
+    delete poll;
+    EXPECT_EQ(shownAt, QDir::rootPath());
+    ASSERT_EQ(usr.size(), 4);
+    EXPECT_EQ(usr[2], QStringLiteral("Složka"));
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+    EXPECT_EQ(usr[3], czech.toString(QFileInfo(QStringLiteral("/usr")).lastModified(), QLocale::ShortFormat));
+    EXPECT_EQ(m->ObjectCount(), 0);
 }
 
 TEST(FolderList, TheChainFromTheRootThenTheSubfoldersEditableBeforeInserting)

@@ -480,7 +480,7 @@ TEST(SidePanel, DeleteLinkWorksAfterTheTextPopupWasOpenedInEditMode)
     QWidget* at = m->EditMemo->Visible() ? m->EditMemo->Editor()->viewport() : m->PNLCD->Handle();
     const QPoint p = at == m->PNLCD->Handle() ? QPoint(b->Left() + 3, b->Top() + 3) : QPoint(3, 3);
     bool popped = false;
-    QTimer::singleShot(50, [&] {
+    TestSupport::WhenReady([] { return QApplication::activePopupWidget() != nullptr; }, "the text's popup open", [&] {
         if (QWidget* menu = QApplication::activePopupWidget()) {
             popped = true;
             QTest::keyClick(menu, Qt::Key_Escape);

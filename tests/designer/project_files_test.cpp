@@ -909,23 +909,23 @@ TEST_F(ProjectFiles, TheSavedBytesDoNotDependOnTheSkin)
     for (const QString skin : {"", "mxskin20.skn", "zelena.skn", "grafit.skn", ""}) {
         const QString under = skin.isEmpty() ? QStringLiteral("bez vzhledu") : skin;
         Main()->SkinData1->SetActive(false);
-        QTest::qWait(300);
+        WaitForSkinSwitch();
         if (!skin.isEmpty()) {
             Main()->SkinData1->SetSkinFile(TestSupport::BinDir() + "/skiny/" + skin);
             ASSERT_TRUE(Main()->SkinData1->SkinRead()) << skin.toStdString();
             Main()->SkinData1->SetActive(true);
-            QTest::qWait(400);
+            WaitSkinned(Main()->Window());
             ASSERT_NE(SkinManager()->FindForm(Main()->Window()), nullptr) << skin.toStdString();
         }
         // The parameters made before the skin came, then a template chosen under it.
         save(under + " (dřívější šablona)");
         chooseTemplate();
-        QTest::qWait(300);
+        WaitForSkinSwitch();
         save(under);
     }
     EXPECT_TRUE(differing.isEmpty()) << differing.join(", ").toStdString();
     Main()->SkinData1->SetActive(false);
-    QTest::qWait(300);
+    WaitForSkinSwitch();
 }
 
 TEST_F(ProjectFiles, AProjectOrStyleTooLargeOrNoPlainFileIsRefusedNamingItBeforeReading)

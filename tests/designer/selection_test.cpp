@@ -422,16 +422,12 @@ TEST(Nudging, ArrowKeysNudgeAgainRightAfterADialogCloses)
     storno->SetCancel(true);
     storno->SetModalResult(mrCancel);
     for (int round = 0; round < 2; ++round) {
-        QTimer escape;
-        escape.setSingleShot(true);
-        QObject::connect(&escape, &QTimer::timeout, [&] {
+        TestSupport::WhenModalActive([&](QWidget*) {
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.Window();
             QTest::keyClick(target, Qt::Key_Escape);
         });
-        escape.start(30);
         EXPECT_EQ(dialog.ShowModal(), mrCancel);
-        QTest::qWait(20);
-        ASSERT_EQ(QApplication::activeWindow(), m->Window());
+        ASSERT_TRUE(TestSupport::WaitActive(m->Window()));
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         QTest::keyClick(target, Qt::Key_Right);
         EXPECT_EQ(s->Left(), 101 + round);

@@ -182,12 +182,10 @@ TEST(ShapeProperties, ApplyThenStornoThenClosingAsksToSave)
         stillOpen = d.Visible();
         TestSupport::MouseClick(d.btnStorno->Handle(), QPoint(5, 5));
     });
-    QTimer giveUp; // a failure ends, not hangs
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [&settings] { settings.Close(); });
-    giveUp.start(5000);
-    m->shp1Click(m);
-    giveUp.stop();
+    {
+        TestSupport::TGiveUp giveUp([&settings] { settings.Close(); }); // a failure ends, not hangs
+        m->shp1Click(m);
+    }
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(s->Pen()->Width(), 6);
 
@@ -237,17 +235,11 @@ TEST(ShapeProperties, ABadBoundStopsTheApplyAfterWhatCameBefore)
     EXPECT_THROW(m->shp1Click(m), EConvertError);
     EXPECT_EQ(s->Height(), 20);
 
-    // A selection that is no shape opens nothing.
+    // A selection that is no shape opens nothing (shown, it would stay open until the give-up).
     m->SelectedObject = m->SizeLabel;
-    bool shown = false;
-    WhenSettingsShown([&](TFrmNastavObjekt& d) {
-        shown = d.Visible();
-        if (shown)
-            d.btnStorno->Click();
-    });
+    TestSupport::TGiveUp giveUp([] { FrmNastavObjekt->btnStorno->Click(); });
     m->shp1Click(m);
-    QTest::qWait(30);
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(FrmNastavObjekt->Visible());
 }
 
 namespace {
@@ -274,7 +266,7 @@ TEST(ShapeProperties, SkinnedHatchingButtonsShowTheirPatternSamples)
     {
         TFrmSrafovani d(nullptr);
         d.Show();
-        QTest::qWait(50);
+        TestSupport::WaitExposed(d.Window());
         plain = GrabPatterns(d);
         for (const TShape* s : d.Samples)
             plainMasks.push_back(SampleMask(plain, s));
@@ -288,7 +280,7 @@ TEST(ShapeProperties, SkinnedHatchingButtonsShowTheirPatternSamples)
     {
         TFrmSrafovani d(nullptr);
         d.Show();
-        QTest::qWait(400);
+        WaitSkinned(d.Window());
         TWinSkinForm* sf = SkinManager()->FindForm(d.Window());
         ASSERT_TRUE(sf);
         ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);

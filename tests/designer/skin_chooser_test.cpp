@@ -264,6 +264,38 @@ TEST_F(SkinChooser, ApplyAndOkOntoAFullDiskSayWhyAndKeepTheSettingsFile)
     FWindow->Close();
 }
 
+// A service account has no home: the settings have no folder. Apply and OK
+// say so, the skin is used for this run, and nothing is made at the root.
+TEST_F(SkinChooser, WithoutAHomeApplyAndOkSayTheSettingsHaveNoFolder)
+{
+    AddSkin("grafit");
+    AddSkin("zelena", "zelena");
+    struct TNoHome {
+        QByteArray Home = qgetenv("HOME"), Config = qgetenv("XDG_CONFIG_HOME");
+        TNoHome()
+        {
+            qunsetenv("HOME");
+            qunsetenv("XDG_CONFIG_HOME");
+        }
+        ~TNoHome()
+        {
+            qputenv("HOME", Home);
+            qputenv("XDG_CONFIG_HOME", Config);
+        }
+    } noHome;
+    F.Main()->WinDir = TFrmMain::ConfigDir();
+    FWindow->Show();
+    Select(1);
+    TestSupport::MouseClick(FWindow->ButtonPouzit->Handle(), QPoint(5, 5));
+    TestSupport::MouseClick(FWindow->btnOK->Handle(), QPoint(5, 5));
+    const QString told = QStringLiteral("Složku pro nastavení programu nelze určit: není nastavena proměnná HOME "
+                                        "ani XDG_CONFIG_HOME.");
+    EXPECT_EQ(Errors, QStringList({told, told}));
+    EXPECT_EQ(F.Main()->SkinData1->SkinFile(), FStart + "/skiny/zelena.skn");
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.config/tessavik")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/velkaro3.ini")));
+}
+
 TEST_F(SkinChooser, ASkinWhoseWindowsWouldBeBlankIsReportedNotAppliedAndNotStored)
 {
     F.ShowWindow();
@@ -287,7 +319,7 @@ TEST_F(SkinChooser, ASkinWhoseWindowsWouldBeBlankIsReportedNotAppliedAndNotStore
     FWindow->ButtonPouzitClick(nullptr);
     skin->SetActive(true);
     FWindow->Show();
-    QTest::qWait(400);
+    WaitSkinned(m->Window());
     TWinSkinForm* sf = SkinManager()->FindForm(m->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -347,7 +379,7 @@ TEST_F(SkinChooser, ASkinWhoseWindowsWouldBeBlankIsReportedNotAppliedAndNotStore
         // change schedules the frame is drawn as before.
         EXPECT_EQ(TestSupport::ReadFile(settings), stored) << file.toStdString();
         EXPECT_EQ(skin->SkinFile(), FStart + "/skiny/zelena.skn");
-        QTest::qWait(400);
+        WaitForSkinSwitch();
         ASSERT_EQ(SkinManager()->FindForm(m->Window()), sf);
         EXPECT_EQ(sf->State(), TWinSkinForm::stSkinned);
         const QImage after = m->Window()->grab().toImage();

@@ -23,7 +23,6 @@
 #include "test_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -173,19 +172,18 @@ TEST(AboutBox, TheNameHasAShadowAndTheMemoLetsTheBackgroundThrough)
 TEST(AboutBox, TheCloseButtonClosesIt)
 {
     TFrmOProgramu w(nullptr);
-    QTimer::singleShot(10, [&w] {
+    bool closedByTheClick = false;
+    TestSupport::WhenModalActive([&w, &closedByTheClick](QWidget*) {
         const QPoint p = Centre(w.btnClose);
         TestSupport::MouseMove(w.Handle(), p);
         TestSupport::MouseClick(w.Handle(), p);
+        TestSupport::Pump();
+        closedByTheClick = w.ModalResult() != mrNone;
+        if (!closedByTheClick)
+            w.Close();
     });
-    QTimer fallback; // only if the click failed; goes with the test
-    fallback.setSingleShot(true);
-    QObject::connect(&fallback, &QTimer::timeout, [&w] { w.Close(); });
-    fallback.start(2000);
-    QElapsedTimer t;
-    t.start();
     w.ShowModal();
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_TRUE(closedByTheClick);
     EXPECT_FALSE(w.Visible());
 }
 
@@ -237,28 +235,23 @@ TEST(StartWindow, ChoicesLightUpUnderTheMouseAndTheLinkOpensTheSite)
 
 namespace {
 // Shows a dialog modally and sends it one key press, as the keyboard does, to
-// the control that has the focus; true when that key closed the dialog (a
-// dialog the key leaves open is closed after a second, so the test goes on).
+// the control that has the focus once it has the keyboard; true when that key
+// closed the dialog (a dialog the key leaves open is closed, so the test goes on).
 bool KeyClosesDialog(TForm* dialog, Qt::Key key, QWidget* focus = nullptr)
 {
-    bool closedByKey = true;
-    QTimer press, giveUp; // stopped with this call, whenever the dialog closes
-    press.setSingleShot(true);
-    giveUp.setSingleShot(true);
-    QObject::connect(&press, &QTimer::timeout, [&] {
+    bool closedByKey = false;
+    TestSupport::WhenModalActive([&](QWidget*) {
         if (focus)
             focus->setFocus();
         QWidget* target = QApplication::focusWidget();
         if (!target || target->window() != dialog->Window())
             target = dialog->Window();
         QTest::keyClick(target, key);
+        TestSupport::Pump();
+        closedByKey = dialog->ModalResult() != mrNone;
+        if (!closedByKey)
+            dialog->SetModalResult(mrCancel);
     });
-    QObject::connect(&giveUp, &QTimer::timeout, [&] {
-        closedByKey = false;
-        dialog->SetModalResult(mrCancel);
-    });
-    press.start(30);
-    giveUp.start(1000);
     dialog->ShowModal();
     return closedByKey;
 }

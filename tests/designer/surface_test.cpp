@@ -254,9 +254,9 @@ TEST(Surface, GuidesKeepTheirRedAndBlueUnderTheSkinFromTheFirstToggle)
         m->SkinData1->SetSkinFile(TestSupport::BinDir() + "/skiny/" + skin);
         ASSERT_TRUE(m->SkinData1->SkinRead()) << skin;
         m->SkinData1->SetActive(false);
-        QTest::qWait(300);
+        WaitForSkinSwitch();
         m->SkinData1->SetActive(true);
-        QTest::qWait(400);
+        WaitSkinned(m->Window());
         ASSERT_NE(SkinManager()->FindForm(m->Window()), nullptr) << skin;
         auto shot = [m] {
             const QImage s = m->Window()->grab().toImage();
@@ -280,7 +280,7 @@ TEST(Surface, GuidesKeepTheirRedAndBlueUnderTheSkinFromTheFirstToggle)
         EXPECT_EQ(s.pixelColor(0, 229), QColor(Qt::blue)) << skin;
         EXPECT_EQ(s.pixelColor(m->PNLCD->Width() / 2, 40), QColor(Qt::red)) << skin;
         m->SkinData1->SetActive(false);
-        QTest::qWait(400);
+        WaitForSkinSwitch();
     }
 }
 
@@ -318,10 +318,12 @@ TEST(Surface, TheScrollBoxScrollsExactlyOverTheSurface)
     // The surface moved by as much as the bars say.
     EXPECT_EQ(area->widget()->pos(), QPoint(-hbar->value(), -vbar->value()));
     // The bars on screen show the thumbs where the values put them.
-    for (QScrollBar* bar : {hbar, vbar}) {
-        QTest::qWait(100);
-        EXPECT_EQ(TestSupport::ShownOnScreen(bar), bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    }
+    for (QScrollBar* bar : {hbar, vbar})
+        TestSupport::WaitFor(
+            [bar] {
+                return TestSupport::ShownOnScreen(bar) == bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            },
+            "the bar on screen shows its thumb where its value puts it");
     // A larger window holds it whole: no bar left behind.
     m->SetBounds(0, 0, 1600, 1000);
     check("box in a large window");

@@ -264,12 +264,10 @@ TEST_F(TemplateChooser, ALabelOfNoSizeIsLeftOutOfNewWithTheSameMessage)
         listed = Items(FChooser->ListBox1) + Items(FChooser->ListBox2);
         TestSupport::MouseClick(FChooser->btnOK->Handle(), QPoint(5, 5));
     });
-    QTimer giveUp; // a failure ends, not hangs
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [this] { FChooser->Close(); });
-    giveUp.start(5000);
-    m->mnNewClick(m);
-    giveUp.stop();
+    {
+        TestSupport::TGiveUp giveUp([this] { FChooser->Close(); }); // a failure ends, not hangs
+        m->mnNewClick(m);
+    }
     messages = messages.filter(QString::fromUtf8("nejsou v nabídce"));
     ASSERT_EQ(messages.size(), 1);
     for (const char* bad : {"Nula (PRS1 = „0“)", "Zaporny (PRV2 = „-41“)", "Chybi (PRS3 chybí)",
@@ -474,13 +472,10 @@ TEST_F(TemplateChooser, OpensWithTheDiscListFocusedForTheKeyboard)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         keys.start(5);
-        QTimer giveUp;
-        giveUp.setSingleShot(true);
-        QObject::connect(&giveUp, &QTimer::timeout, [c] { c->SetModalResult(mrCancel); });
-        giveUp.start(10000);
+        TestSupport::TGiveUp giveUp([c] { c->SetModalResult(mrCancel); });
         c->ShowModal();
         EXPECT_TRUE(focused);
-        QTest::qWait(20); // back in the main window for a moment
+        TestSupport::WaitActive(F.Main()->Window()); // back in the main window for a moment
     }
     EXPECT_TRUE(c->IsConfirmed());
     EXPECT_EQ(c->NazevSablony->Text(), "Disk C");

@@ -38,21 +38,6 @@ const char* kFiveDiscs = "; label sheets\r\n"
                          "PR2T1=12\r\nPR2L1=13\r\nPR2S1=100\r\nPR2V1=90\r\nSirka1=1\r\nTyp1=2\r\n"
                          "Combo2=Divny\r\nPRS2=50\r\nPRV2=40\r\nTyp2=7\r\n";
 
-// Ends a modal showing that a failure left open; stopped when the scope ends,
-// so it never reaches a window of a later test.
-class TGiveUp {
-public:
-    explicit TGiveUp(const std::function<void()>& act)
-    {
-        FTimer.setSingleShot(true);
-        QObject::connect(&FTimer, &QTimer::timeout, act);
-        FTimer.start(5000);
-    }
-
-private:
-    QTimer FTimer;
-};
-
 class TemplateEditors : public ::testing::Test {
 protected:
     TemplateEditors()
@@ -314,7 +299,7 @@ TEST_F(TemplateEditors, UpravitOpensTheEditorOfTheListLastClickedAndTheChooserSt
         chooserOpenAfter = c->Visible() && !box->Visible();
         c->btnStornoClick(nullptr);
     });
-    TGiveUp giveUp([c, box] { box->Close(), c->Close(); }); // a failure ends, not hangs
+    TestSupport::TGiveUp giveUp([c, box] { box->Close(), c->Close(); }); // a failure ends, not hangs
     c->ShowModal();
     EXPECT_EQ(shownName, "Obal");
     EXPECT_TRUE(chooserOpenAfter);
@@ -361,7 +346,7 @@ TEST_F(TemplateEditors, ZeroNegativeAndNonNumbersAreRefusedNamingTheField)
             focused = editor->Window()->focusWidget();
             editor->Close();
         });
-        TGiveUp giveUp([editor] { editor->Close(); }); // a failure ends, not hangs
+        TestSupport::TGiveUp giveUp([editor] { editor->Close(); }); // a failure ends, not hangs
         editor->ShowModal();
         EXPECT_EQ(edit->Text(), QString::fromUtf8(c.Typed));
         ASSERT_EQ(messages.size(), 1);
@@ -398,9 +383,8 @@ TEST_F(TemplateEditors, TabWalksTheFieldsAsTheyStandOnTheWindow)
             return QStringLiteral("?");
         };
         QStringList walked;
-        QTimer::singleShot(20, [&] {
-            // Tab passes over the unchosen kinds only once the window has the keyboard.
-            EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->Window()->isActiveWindow(); }, 5000));
+        // Tab passes over the unchosen kinds only once the window has the keyboard.
+        TestSupport::WhenModalActive([&](QWidget*) {
             editor->Nazev->Handle()->setFocus();
             walked << focused();
             for (int i = 1; i < c.Expected.size(); ++i) {
@@ -409,7 +393,7 @@ TEST_F(TemplateEditors, TabWalksTheFieldsAsTheyStandOnTheWindow)
             }
             editor->Close();
         });
-        TGiveUp giveUp([editor] { editor->Close(); });
+        TestSupport::TGiveUp giveUp([editor] { editor->Close(); });
         editor->ShowModal();
         EXPECT_EQ(walked, c.Expected);
     }
@@ -465,7 +449,8 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysWhatTheFieldAccepts)
         QWidget* focused = nullptr;
         bool stillOpen = false;
         TestSupport::TMessageBoxAnswer answer;
-        QTimer::singleShot(0, [&] {
+        TestSupport::WhenReady([editor] { return editor->IsModal() && editor->Window()->isVisible(); },
+                               "the editor shown", [&] {
             editor->Nazev->Handle()->setFocus();
             for (int i = 0; i < c.Tabs; ++i)
                 QTest::keyClick(editor->Window()->focusWidget(), Qt::Key_Tab);
@@ -481,7 +466,7 @@ TEST_F(TemplateEditors, ARefusedValueKeepsTheFocusAndSaysWhatTheFieldAccepts)
             focused = editor->Window()->focusWidget();
             editor->Close();
         });
-        TGiveUp giveUp([editor] { editor->Close(); });
+        TestSupport::TGiveUp giveUp([editor] { editor->Close(); });
         editor->ShowModal();
         EXPECT_EQ(answer.Text(), c.Message);
         EXPECT_TRUE(stillOpen);
@@ -543,7 +528,7 @@ TEST_F(TemplateEditors, OkOntoAFullDiskSaysWhyKeepsEveryTemplateAndTheEditorOpen
         typed = editor->PRT->Text();
         TestSupport::MouseClick(editor->BtnStorno->Handle(), QPoint(5, 5));
     });
-    TGiveUp giveUp([editor] { editor->Close(); }); // a failure ends, not hangs
+    TestSupport::TGiveUp giveUp([editor] { editor->Close(); }); // a failure ends, not hangs
     editor->ShowModal();
     disk.Release();
     EXPECT_EQ(said, QStringList({QStringLiteral("Soubor \"%1\" nelze uložit: %2. Původní soubor zůstal beze změny.")

@@ -352,7 +352,7 @@ TEST(TextEditing, TheTextPopupOpensAtThePointerWithAndWithoutTheSkin)
         SCOPED_TRACE(skinned ? "skinned" : "plain");
         m->SkinData1->SetActive(skinned);
         QApplication::setActiveWindow(m->Window());
-        QTest::qWait(400); // the skin follows a switch after 250 ms
+        WaitForSkinSwitch();
         ASSERT_EQ(NonClientInsets(m->Window()).top() > 0, skinned);
         for (TControl* object : {static_cast<TControl*>(text), shape}) {
             SCOPED_TRACE(object->ClassName().toStdString());
@@ -379,7 +379,7 @@ TEST(TextEditing, TheTextPopupOpensAtThePointerWithAndWithoutTheSkin)
     }
     // Switched off again before the window goes, as the other tests have it.
     m->SkinData1->SetActive(false);
-    QTest::qWait(400);
+    WaitForSkinSwitch();
 }
 
 TEST(TextEditing, TheFontCommandOpensOnTheTextsFontAndOkKeepsIt)

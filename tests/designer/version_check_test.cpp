@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QWindow>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,11 +45,8 @@ protected:
     {
         w.TestVerzeClick(nullptr);
         EXPECT_EQ(w.stav->Caption(), Checking);
-        QElapsedTimer t;
-        t.start();
-        while ((w.WebDownload->Busy() || t.elapsed() < 50) && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents();
+        TestSupport::WaitFor([this] { return !w.WebDownload->Busy(); }, "the page loaded or given up");
+        TestSupport::Pump();
     }
 
     TMainWindowFixture f;
@@ -81,11 +77,22 @@ TEST_F(VersionCheck, SameReleaseSaysUpToDateAndANewerOneNamesTheSite)
     EXPECT_TRUE(Said[1].startsWith(QString::fromUtf8("Vyšla nová verze programu. Stáhnout ji můžete na stránkách http")));
     EXPECT_TRUE(Said[1].endsWith('.'));
     EXPECT_EQ(StatusWhenSaid[1], QString::fromUtf8("Nová verze již je")); // here the status comes first
+
+    // A page saved by an editor ends in a line break; blanks around the number do not count.
+    Serve({200, "999\n"});
+    Check();
+    ASSERT_EQ(Said.size(), 3u);
+    EXPECT_EQ(w.stav->Caption(), QString::fromUtf8("Nová verze již je"));
+    Serve({200, " 320\r\n"});
+    Check();
+    ASSERT_EQ(Said.size(), 4u);
+    EXPECT_EQ(Said[3], QString::fromUtf8("Používáte nejnovější verzi programu."));
+    EXPECT_EQ(w.stav->Caption(), QString::fromUtf8("Nová verze není"));
 }
 
 TEST_F(VersionCheck, TextThatIsNoPlainNumberShowsNothing)
 {
-    for (const QByteArray& body : {QByteArray("abc"), QByteArray("320\n"), QByteArray("320\r\n"), QByteArray(""),
+    for (const QByteArray& body : {QByteArray("abc"), QByteArray("320\nbeta"), QByteArray("3 20"), QByteArray(""),
                                   QByteArray("<PRE>999</PRE>")}) {
         Serve({200, body});
         Check();
@@ -143,27 +150,24 @@ TEST_F(VersionCheck, ASilentServerLeavesTheWindowUsableAndTheStatusChecking)
     silent.Silent = true;
     Serve(silent);
     w.WebDownload->TimeoutMs = 1500;
-    // Shown as the menu command shows it; the user checks, waits, then closes.
+    // Shown as the menu command shows it; the user checks, then closes from
+    // the running loop while the page still loads.
     bool stillChecking = false, timerRan = false;
     QTimer::singleShot(0, [&] {
         TestSupport::MouseClick(w.TestVerze->Handle(), QPoint(5, 5));
-        QTimer::singleShot(300, [&] {
+        QTimer::singleShot(0, [&] {
             timerRan = true;
             stillChecking = w.stav->Caption() == Checking && w.WebDownload->Busy();
             TestSupport::MouseClick(w.Button1->Handle(), QPoint(5, 5));
         });
     });
-    QElapsedTimer t;
-    t.start();
     m->Zjistitnovouverzi1Click(nullptr);
-    EXPECT_LT(t.elapsed(), 1400); // closed before the transfer gave up
     EXPECT_TRUE(timerRan);
-    EXPECT_TRUE(stillChecking);
+    EXPECT_TRUE(stillChecking); // closed before the transfer gave up
     EXPECT_FALSE(w.Visible());
     // The load gives up on its own; nothing is said, the status tells it.
-    while (w.WebDownload->Busy() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
+    TestSupport::WaitFor([this] { return !w.WebDownload->Busy(); }, "the silent server given up on");
+    TestSupport::Pump();
     EXPECT_TRUE(Said.empty());
     EXPECT_EQ(w.stav->Caption(), QString::fromUtf8("Zjištění se nezdařilo"));
 }
@@ -181,16 +185,10 @@ TEST_F(VersionCheck, EnterAtTheFirstOpeningChecksAndTabWalksTheButtons)
     QTimer::singleShot(0, [&] {
         ran = true;
         QWindow* window = w.Window()->windowHandle();
-        QElapsedTimer shown;
-        shown.start();
-        while (QApplication::activeWindow() != w.Window() && shown.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TestSupport::WaitActive(w.Window());
         focusAtOpen = QApplication::focusWidget();
         QTest::keyClick(window, Qt::Key_Return);
-        QElapsedTimer t;
-        t.start();
-        while ((w.WebDownload->Busy() || Said.empty()) && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TestSupport::WaitFor([&] { return !w.WebDownload->Busy() && !Said.empty(); }, "the check's answer said");
         requestsAfterEnter = FServer->Requests().size();
         focusAfterCheck = QApplication::focusWidget();
         for (int i = 0; i < 3; ++i) {

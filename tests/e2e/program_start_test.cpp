@@ -28,10 +28,7 @@ ProgramRun StartProgram(const QStringList& args, int quitAfterMs)
     p.setWorkingDirectory(TestSupport::MakeTempDir());
     p.start(TestSupport::BinDir() + "/tessavik", args);
     ProgramRun r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-    }
+    TestSupport::WaitFinished(p, "the program's run");
     r.Err = QString::fromUtf8(p.readAllStandardError());
     r.ExitCode = p.exitCode();
     return r;

@@ -27,6 +27,7 @@
 #include "designer/forms/frm_start.h"
 #include "designer/forms/frm_vlastnosti_img.h"
 #include "designer/main/frm_main.h"
+#include "skin/form/skin_form.h"
 #include "skin/form/skin_manager.h"
 #include "classlib/controls/std_controls.h"
 #include "classlib/inifiles.h"
@@ -41,14 +42,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,10 +80,7 @@ QString RunSkinned(const QStringList& args, int quitAfterMs, int skinOffAfterMs,
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(TestSupport::MakeTempDir());
     p.start(TestSupport::BinDir() + "/tessavik", args);
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-    }
+    EXPECT_TRUE(TestSupport::WaitFinished(p, "the program's run"));
     EXPECT_EQ(p.exitCode(), 0);
     return QString::fromUtf8(p.readAllStandardError());
 }
@@ -131,8 +130,9 @@ TEST(SkinnedProgram, EachActivatedWindowIsSkinnedOnceAndNoneAfterSwitchingOff)
     EXPECT_EQ(main.count("skinned "), 1) << main.toStdString();
     EXPECT_TRUE(main.contains("skinforms 1\n")) << main.toStdString();
 
-    // Switched off on the way: no window is skinned at the end.
-    const QString off = RunSkinned({EmptyProject()}, 2500, 1200);
+    // Switched off on the way, just before the end: the end waits for the
+    // switch, and no window is skinned at the end.
+    const QString off = RunSkinned({EmptyProject()}, 1300, 1200);
     EXPECT_EQ(off.count("skinned FrmMain\n"), 1) << off.toStdString();
     EXPECT_TRUE(off.contains("skin off\n")) << off.toStdString();
     EXPECT_TRUE(off.contains("skinforms 0\n")) << off.toStdString();
@@ -179,8 +179,25 @@ TEST(SkinnedProgram, NoWindowOfTheProgramPaintsWhileItSitsIdle)
         windows.emplace_back(new TFrmEditSablonaBox(nullptr));
         for (const auto& w : windows)
             w->Show();
-        QTest::qWait(800);
+        // A folder tree reads the disk on a thread of Qt's: its rows come once its root folder is read.
+        int foldersToRead = 0;
+        for (const auto& w : windows)
+            for (QFileSystemModel* model : w->Window()->findChildren<QFileSystemModel*>()) {
+                ++foldersToRead;
+                QObject::connect(model, &QFileSystemModel::directoryLoaded, model, [&foldersToRead, model](const QString& p) {
+                    foldersToRead -= p == model->rootPath();
+                });
+            }
+        TestSupport::WaitFor([&] { return foldersToRead <= 0; }, "the folder trees read");
+        TestSupport::WaitIdle();
         ASSERT_TRUE(SkinManager());
+        TestSupport::WaitFor(
+            [&] {
+                return std::all_of(windows.begin(), windows.end(), [](const auto& w) {
+                    return SkinManager()->FindForm(w->Window()) && SkinManager()->FindForm(w->Window())->Started();
+                });
+            },
+            "every window skinned");
         std::map<QWidget*, QString> names{{main.Window(), main.Name()}};
         for (const auto& w : windows) {
             names[w->Window()] = w->Name();
@@ -191,7 +208,7 @@ TEST(SkinnedProgram, NoWindowOfTheProgramPaintsWhileItSitsIdle)
         // blinks in the active window's edit, is held still).
         const int flashTime = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
-        QTest::qWait(100);
+        TestSupport::WaitIdle();
         struct TPaints : QObject {
             std::map<QString, int> Count;
             const std::map<QWidget*, QString>* Names = nullptr;
@@ -206,7 +223,7 @@ TEST(SkinnedProgram, NoWindowOfTheProgramPaintsWhileItSitsIdle)
         } paints;
         paints.Names = &names;
         qApp->installEventFilter(&paints);
-        QTest::qWait(1000);
+        TestSupport::RunEventsFor(1000, "no window paints while the program sits idle");
         qApp->removeEventFilter(&paints);
         QApplication::setCursorFlashTime(flashTime);
         for (const auto& [name, count] : paints.Count)
@@ -220,10 +237,13 @@ TEST(SkinnedProgram, NoWindowOfTheProgramPaintsWhileItSitsIdle)
 }
 
 namespace {
-// A process of the test, ended with the test.
+// A process of the test, ended with the test; Err holds what it wrote to
+// standard error so far (the program's trace).
 struct TChild {
     QProcess Process;
-    ~TChild()
+    QString Err;
+    ~TChild() { End(); }
+    void End()
     {
         // Asked first: the X server removes its lock file as it ends.
         if (Process.state() != QProcess::NotRunning) {
@@ -234,6 +254,17 @@ struct TChild {
             }
         }
     }
+    const QString& ReadErr()
+    {
+        QCoreApplication::processEvents();
+        Err += QString::fromUtf8(Process.readAllStandardError());
+        return Err;
+    }
+    bool WaitForLine(const QString& line)
+    {
+        return TestSupport::WaitFor([&] { return ReadErr().contains(line); },
+                                    "the trace line \"" + line.trimmed() + "\"");
+    }
 };
 
 QString RunTool(const QProcessEnvironment& env, const QString& program, const QStringList& args)
@@ -241,7 +272,7 @@ QString RunTool(const QProcessEnvironment& env, const QString& program, const QS
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    p.waitForFinished(10000);
+    p.waitForFinished(TestSupport::WaitCeilingMs());
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -286,29 +317,66 @@ struct TDisplay {
         const QString openbox = QStandardPaths::findExecutable("openbox");
         if (xvfb.isEmpty() || Xdotool.isEmpty() || (windowManager && openbox.isEmpty()))
             return "needs Xvfb, openbox and xdotool";
-        // The server takes a free display itself and names it once it is
-        // ready: tests running side by side never pick the same one.
-        Server.Process.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24"});
-        QByteArray number;
-        for (int i = 0; i < 100 && !number.contains('\n'); ++i)
-            if (Server.Process.waitForReadyRead(50))
-                number += Server.Process.readAllStandardOutput();
-        bool ok = false;
-        const int display = number.trimmed().toInt(&ok);
-        if (!ok)
+        // A display number no server on the machine holds (nor a socket one
+        // left behind); should another server take it meanwhile, this one
+        // ends at once and another number is tried.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Server.End();
+            const int display = 200 + QRandomGenerator::global()->bounded(800);
+            if (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(display)) ||
+                QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)))
+                continue;
+            Env.insert("DISPLAY", QString(":%1").arg(display));
+            // Without -noreset the server starts afresh whenever its last client
+            // leaves, and refuses whoever comes meanwhile.
+            Server.Process.start(xvfb, {QString(":%1").arg(display), "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                        "1280x1024x24"});
+            bool answers = false;
+            TestSupport::WaitFor(
+                [&] {
+                    answers = !RunTool(Env, Xdotool, {"getdisplaygeometry"}).trimmed().isEmpty();
+                    return answers || Server.Process.state() == QProcess::NotRunning;
+                },
+                "the X server answers or ends");
+            if (answers && Server.Process.state() == QProcess::Running)
+                break;
+        }
+        if (Server.Process.state() != QProcess::Running)
             return "the X server did not start";
-        const QString name = QString(":%1").arg(display);
-        Env.insert("DISPLAY", name);
         if (windowManager) {
+            const QString started = TestSupport::MakeTempDir() + "/started";
             Wm.Process.setProcessEnvironment(Env);
-            Wm.Process.start(openbox, {});
-            QThread::msleep(800);
+            Wm.Process.start(openbox, {"--startup", "touch " + started});
+            TestSupport::WaitFor([&] { return QFileInfo::exists(started); }, "the window manager started");
         }
         return {};
     }
 
+    QString Focus() const { return RunTool(Env, Xdotool, {"getwindowfocus"}).trimmed(); }
+    // The first visible window whose title holds name, empty when there is none.
+    QString Search(const QString& name) const
+    {
+        return RunTool(Env, Xdotool, {"search", "--onlyvisible", "--name", name}).split('\n').first().trimmed();
+    }
+    void Xdo(const QStringList& args) const { RunTool(Env, Xdotool, args); }
+    void MoveTo(QPoint at) const { Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())}); }
+    // Moves the pointer to at until ready() holds: a move or size the window
+    // manager takes over follows the motions after that only, so each look
+    // comes after a motion that ends at at.
+    void MoveUntil(QPoint at, const std::function<bool()>& ready, const QString& state) const
+    {
+        TestSupport::WaitFor(
+            [&] {
+                MoveTo(at + QPoint(1, 0));
+                MoveTo(at);
+                return ready();
+            },
+            state);
+    }
+
     // Starts the program on an empty project with the skin; the id of its
-    // main window, empty when it did not appear.
+    // main window once it is idle after its first show and has the
+    // keyboard, empty when it did not appear.
     QString StartProgram(TChild& program, const QString& skin, const QStringList& extraEnv = {},
                          QString project = {})
     {
@@ -323,7 +391,8 @@ struct TDisplay {
         QProcessEnvironment programEnv = Env;
         programEnv.insert("QT_QPA_PLATFORM", "xcb");
         programEnv.insert("XDG_CONFIG_HOME", config);
-        programEnv.insert("TESSAVIK_QUIT_AFTER", "30000");
+        programEnv.insert("TESSAVIK_TRACE", "1");
+        programEnv.insert("TESSAVIK_QUIT_AFTER", QString::number(2 * TestSupport::WaitCeilingMs()));
         for (const QString& pair : extraEnv)
             programEnv.insert(pair.section('=', 0, 0), pair.section('=', 1));
         program.Process.setProcessEnvironment(programEnv);
@@ -331,11 +400,18 @@ struct TDisplay {
         if (project.isEmpty())
             project = EmptyProject();
         program.Process.start(TestSupport::BinDir() + "/tessavik", {project});
-        QString window; // a sanitizer build on a busy machine can take many seconds to start
-        for (int i = 0; i < 300 && window.isEmpty(); ++i) {
-            QThread::msleep(100);
-            window = RunTool(Env, Xdotool, {"search", "--onlyvisible", "--name", "prazdny"}).split('\n').first().trimmed();
-        }
+        QString window;
+        const bool shown = TestSupport::WaitFor(
+            [&] {
+                window = Search("prazdny");
+                return !window.isEmpty();
+            },
+            "the main window on the screen");
+        if (!shown)
+            ADD_FAILURE() << "the program " << (program.Process.state() == QProcess::Running ? "runs" : "ended")
+                          << ", its trace:\n" << program.ReadErr().toStdString();
+        else if (program.WaitForLine("ready FrmMain"))
+            TestSupport::WaitFor([&] { return Focus() == window; }, "the main window has the keyboard");
         return window;
     }
 };
@@ -347,47 +423,40 @@ TEST(SkinnedProgram, UnderAWindowManagerACaptionDragMovesTheWindowWithThePointer
     if (const QString missing = screen.Start(true); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     const QProcessEnvironment& env = screen.Env;
-    const QString& xdotool = screen.Xdotool;
     TChild program;
     const QString window = screen.StartProgram(program, "grafit");
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-
-    QThread::msleep(1500);
     const std::optional<QPoint> start = WindowPos(env, window);
     ASSERT_TRUE(start);
+    const auto at = [&](QPoint p) { return WindowPos(env, window) == std::optional<QPoint>(p); };
 
     // Pressed on the caption and dragged by (50, 30) in small steps: the first
     // steps lie inside the drag rectangle, before the move begins.
     const QPoint press = *start + QPoint(300, 10);
-    auto xdo = [&](const QStringList& args) {
-        RunTool(env, xdotool, args);
-        QThread::msleep(60);
-    };
-    xdo({"mousemove", QString::number(press.x()), QString::number(press.y())});
-    xdo({"mousedown", "1"});
-    for (int i = 1; i <= 10; ++i)
-        xdo({"mousemove", QString::number(press.x() + 5 * i), QString::number(press.y() + 3 * i)});
-    QThread::msleep(400);
+    screen.MoveTo(press);
+    screen.Xdo({"mousedown", "1"});
+    for (int i = 1; i < 10; ++i)
+        screen.MoveTo(press + QPoint(5 * i, 3 * i));
+    screen.MoveUntil(press + QPoint(50, 30), [&] { return at(*start + QPoint(50, 30)); },
+                     "the window moved with the pointer");
     const std::optional<QPoint> during = WindowPos(env, window);
-    xdo({"mouseup", "1"});
-    QThread::msleep(400);
+    screen.Xdo({"mouseup", "1"});
+    TestSupport::RunEventsFor(400, "the window moves no further after the release");
     const std::optional<QPoint> after = WindowPos(env, window);
     ASSERT_TRUE(during && after);
     EXPECT_EQ(*during - *start, QPoint(50, 30));
     EXPECT_EQ(*after - *start, QPoint(50, 30));
 
     // A click on the caption still moves nothing.
-    const QPoint at = *after + QPoint(300, 10);
-    xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
-    xdo({"click", "1"});
-    QThread::msleep(400);
+    screen.MoveTo(*after + QPoint(300, 10));
+    screen.Xdo({"click", "1"});
+    TestSupport::RunEventsFor(400, "a click on the caption moves nothing");
     EXPECT_EQ(WindowPos(env, window), after);
 
     // The window manager took the release of the drag: a double click on the
     // caption still reaches the window and maximizes it.
-    RunTool(env, xdotool, {"click", "--repeat", "2", "--delay", "80", "1"});
-    QThread::msleep(800);
-    EXPECT_EQ(WindowPos(env, window), std::optional<QPoint>(QPoint(0, 0)));
+    screen.Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    TestSupport::WaitFor([&] { return at(QPoint(0, 0)); }, "the double click maximised the window");
 }
 
 TEST(SkinnedProgram, WithoutAWindowManagerAMaximisedWindowStaysMaximisedWhenTheSkinGoesOff)
@@ -397,27 +466,20 @@ TEST(SkinnedProgram, WithoutAWindowManagerAMaximisedWindowStaysMaximisedWhenTheS
     if (const QString missing = screen.Start(false); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     TChild program;
-    const QString window = screen.StartProgram(program, "mxskin20", {"TESSAVIK_TRACE=1", "TESSAVIK_SKIN_OFF_AFTER=5000"});
+    const QString window = screen.StartProgram(program, "mxskin20", {"TESSAVIK_SKIN_OFF_AFTER=5000"});
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-    QThread::msleep(800);
     const std::optional<QRect> normal = WindowRect(screen.Env, window);
     ASSERT_TRUE(normal);
-    const QPoint caption = normal->topLeft() + QPoint(300, 8);
-    RunTool(screen.Env, screen.Xdotool, {"mousemove", QString::number(caption.x()), QString::number(caption.y())});
-    RunTool(screen.Env, screen.Xdotool, {"click", "--repeat", "2", "--delay", "80", "1"});
-    QThread::msleep(600);
+    screen.MoveTo(normal->topLeft() + QPoint(300, 8));
+    screen.Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
     const QRect whole(0, 0, 1280, 1024);
-    ASSERT_EQ(WindowRect(screen.Env, window), std::optional<QRect>(whole)) << "the double click did not maximise";
-    QString trace;
-    for (int i = 0; i < 100 && !trace.contains("skin off\n"); ++i) {
-        program.Process.waitForReadyRead(100);
-        trace += QString::fromUtf8(program.Process.readAllStandardError());
-    }
-    ASSERT_TRUE(trace.contains("skin off\n")) << trace.toStdString();
-    QThread::msleep(800);
+    TestSupport::WaitFor([&] { return WindowRect(screen.Env, window) == std::optional<QRect>(whole); },
+                         "the double click maximised the window");
+    ASSERT_FALSE(program.ReadErr().contains("skin off\n")) << "the skin went off before the window was maximised";
+    ASSERT_TRUE(program.WaitForLine("skin off done\n"));
+    TestSupport::RunEventsFor(400, "the window unskinned keeps its size");
     EXPECT_EQ(WindowRect(screen.Env, window), std::optional<QRect>(whole));
 }
-
 TEST(SkinnedProgram, StartedFromAnotherFolderItFindsItsSkinBesideItself)
 {
     auto run = [](const QByteArray& settings) {
@@ -438,10 +500,7 @@ TEST(SkinnedProgram, StartedFromAnotherFolderItFindsItsSkinBesideItself)
         // A folder with nothing of the program's in it, as "cd ~" gives.
         p.setWorkingDirectory(TestSupport::MakeTempDir());
         p.start(TestSupport::BinDir() + "/tessavik", QStringList());
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-        }
+        EXPECT_TRUE(TestSupport::WaitFinished(p, "the program's run"));
         EXPECT_EQ(p.exitCode(), 0);
         return QString::fromUtf8(p.readAllStandardError());
     };
@@ -483,12 +542,6 @@ TEST(SkinnedProgram, UnderAWindowManagerAClickOnTheBorderSizesNothingAndADragSiz
     TChild program;
     const QString window = screen.StartProgram(program, "grafit");
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-    QThread::msleep(1500);
-    auto xdo = [&](const QStringList& args) {
-        RunTool(screen.Env, screen.Xdotool, args);
-        QThread::msleep(60);
-    };
-    auto moveTo = [&](QPoint at) { xdo({"mousemove", QString::number(at.x()), QString::number(at.y())}); };
     auto geometry = [&] { return WindowRect(screen.Env, window).value_or(QRect()); };
     const QRect start = geometry();
     ASSERT_GT(start.width(), 100);
@@ -496,26 +549,25 @@ TEST(SkinnedProgram, UnderAWindowManagerAClickOnTheBorderSizesNothingAndADragSiz
     const QPoint borders[] = {{start.center().x(), start.bottom()}, {start.right(), start.center().y()},
                               {start.left(), start.center().y()}, {start.right() - 2, start.bottom() - 2}};
     for (const QPoint at : borders) {
-        moveTo(at);
-        xdo({"click", "1"});
-        QThread::msleep(300);
-        moveTo(start.center() - QPoint(150, 150));
-        QThread::msleep(400);
+        screen.MoveTo(at);
+        screen.Xdo({"click", "1"});
+        screen.MoveTo(start.center() - QPoint(150, 150));
+        TestSupport::RunEventsFor(400, "a click on the border sizes nothing");
         EXPECT_EQ(geometry(), start) << at.x() << "," << at.y();
     }
 
     // Dragged down by 40 in small steps: the bottom follows, and stays where released.
     const QPoint press(start.center().x(), start.bottom());
-    moveTo(press);
-    xdo({"mousedown", "1"});
-    for (int i = 1; i <= 10; ++i)
-        moveTo(press + QPoint(0, 4 * i));
-    QThread::msleep(400);
-    xdo({"mouseup", "1"});
-    QThread::msleep(300);
+    screen.MoveTo(press);
+    screen.Xdo({"mousedown", "1"});
+    for (int i = 1; i < 10; ++i)
+        screen.MoveTo(press + QPoint(0, 4 * i));
+    screen.MoveUntil(press + QPoint(0, 40), [&] { return geometry().height() == start.height() + 40; },
+                     "the bottom followed the pointer");
+    screen.Xdo({"mouseup", "1"});
     const QRect sized = geometry();
-    moveTo(press + QPoint(0, 120));
-    QThread::msleep(400);
+    screen.MoveTo(press + QPoint(0, 120));
+    TestSupport::RunEventsFor(400, "the size stays after the release");
     EXPECT_EQ(geometry(), sized);
     EXPECT_EQ(sized.topLeft(), start.topLeft());
     EXPECT_EQ(sized.width(), start.width());
@@ -531,23 +583,17 @@ TEST(SkinnedProgram, UnderAWindowManagerABorderOrCornerDragWithALargeFirstStepSi
     TChild program;
     const QString window = screen.StartProgram(program, "grafit");
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-    QThread::msleep(1500);
-    auto xdo = [&](const QStringList& args) {
-        RunTool(screen.Env, screen.Xdotool, args);
-        QThread::msleep(60);
-    };
-    auto moveTo = [&](QPoint at) { xdo({"mousemove", QString::number(at.x()), QString::number(at.y())}); };
     auto geometry = [&] { return WindowRect(screen.Env, window).value_or(QRect()); };
-    // Pressed at at, then two steps: half the way at once, then the rest.
+    // Pressed at at (on the bottom or right edge), then two steps: half the
+    // way at once, then the rest; let go once the window has followed.
     auto drag = [&](QPoint at, QPoint way) {
-        moveTo(at);
-        xdo({"mousedown", "1"});
-        moveTo(at + way / 2);
-        QThread::msleep(200);
-        moveTo(at + way);
-        QThread::msleep(400);
-        xdo({"mouseup", "1"});
-        QThread::msleep(400);
+        const QRect sized = geometry().adjusted(0, 0, way.x(), way.y());
+        screen.MoveTo(at);
+        screen.Xdo({"mousedown", "1"});
+        screen.MoveTo(at + way / 2);
+        screen.MoveUntil(at + way, [&] { return geometry() == sized; }, "the window sized by the whole way");
+        screen.Xdo({"mouseup", "1"});
+        TestSupport::RunEventsFor(400, "the size stays after the release");
     };
     const QRect start = geometry();
     ASSERT_GT(start.width(), 200);
@@ -574,7 +620,6 @@ TEST(SkinnedProgram, WithoutAWindowManagerTheMainWindowIsActiveAgainWhenTheSkinC
     TChild program;
     const QString window = screen.StartProgram(program, "zelena");
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-    QThread::msleep(1500);
     const std::optional<QRect> frame = WindowRect(screen.Env, window);
     ASSERT_TRUE(frame);
     const QString shot = TestSupport::MakeTempDir() + "/screen.png";
@@ -584,12 +629,10 @@ TEST(SkinnedProgram, WithoutAWindowManagerTheMainWindowIsActiveAgainWhenTheSkinC
         return QImage(shot).copy(frame->left() + frame->width() / 2 - 100, frame->top() + 4, 200, 14);
     };
     auto click = [&](QPoint at) {
-        RunTool(screen.Env, screen.Xdotool, {"mousemove", QString::number(at.x()), QString::number(at.y())});
-        RunTool(screen.Env, screen.Xdotool, {"click", "1"});
-        QThread::msleep(700);
+        screen.MoveTo(at);
+        screen.Xdo({"click", "1"});
     };
-    const QImage active = caption();
-    ASSERT_FALSE(active.isNull());
+    ASSERT_FALSE(caption().isNull());
     // Each row of the active caption is made of the colours of that row of the
     // skin's caption strip, its first (active) frame.
     TSkinData skin(nullptr);
@@ -607,24 +650,30 @@ TEST(SkinnedProgram, WithoutAWindowManagerTheMainWindowIsActiveAgainWhenTheSkinC
         }
         return true;
     };
-    ASSERT_TRUE(drawnActive(active));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return drawnActive(caption()); }, "the main window's caption drawn active"));
 
     // "Nastavení", then "Vzhled programu": the chooser takes the keyboard.
     click(frame->topLeft() + QPoint(143, 33));
+    ASSERT_TRUE(program.WaitForLine("popup "));
     click(frame->topLeft() + QPoint(181, 86));
-    const QString chooser =
-        RunTool(screen.Env, screen.Xdotool, {"search", "--onlyvisible", "--name", "Form21"}).split('\n').first().trimmed();
+    ASSERT_TRUE(program.WaitForLine("shown Form21"));
+    QString chooser;
+    TestSupport::WaitFor(
+        [&] {
+            chooser = screen.Search("Form21");
+            return !chooser.isEmpty() && screen.Focus() == chooser;
+        },
+        "the skin chooser shown with the keyboard");
     ASSERT_FALSE(chooser.isEmpty()) << "the skin chooser did not open";
-    EXPECT_EQ(RunTool(screen.Env, screen.Xdotool, {"getwindowfocus"}).trimmed().toStdString(), chooser.toStdString());
-    EXPECT_FALSE(drawnActive(caption())) << "the main window's caption did not turn inactive";
+    TestSupport::WaitFor([&] { return !drawnActive(caption()); }, "the main window's caption drawn inactive");
 
     // Its OK closes it; the main window has the keyboard and its active caption back.
     const std::optional<QRect> dialog = WindowRect(screen.Env, chooser);
     ASSERT_TRUE(dialog);
     click(dialog->topLeft() + QPoint(56, 404));
-    EXPECT_TRUE(RunTool(screen.Env, screen.Xdotool, {"search", "--onlyvisible", "--name", "Form21"}).trimmed().isEmpty());
-    EXPECT_EQ(RunTool(screen.Env, screen.Xdotool, {"getwindowfocus"}).trimmed().toStdString(), window.toStdString());
-    EXPECT_TRUE(drawnActive(caption())) << "the main window's caption stayed inactive";
+    TestSupport::WaitFor([&] { return screen.Search("Form21").isEmpty(); }, "the skin chooser gone");
+    TestSupport::WaitFor([&] { return screen.Focus() == window; }, "the keyboard back in the main window");
+    TestSupport::WaitFor([&] { return drawnActive(caption()); }, "the main window's caption drawn active");
 }
 
 TEST(SkinnedProgram, UnderAnXServerTheMainWindowAndTheStartWindowReachTheScreenSkinned)
@@ -652,10 +701,7 @@ TEST(SkinnedProgram, UnderAnXServerTheMainWindowAndTheStartWindowReachTheScreenS
             p.setProcessEnvironment(env);
             p.setWorkingDirectory(TestSupport::MakeTempDir());
             p.start(TestSupport::BinDir() + "/tessavik", withFile ? QStringList{EmptyProject()} : QStringList());
-            if (!p.waitForFinished(30000)) {
-                p.kill();
-                p.waitForFinished();
-            }
+            TestSupport::WaitFinished(p, "the program's run");
             const QString trace = QString::fromUtf8(p.readAllStandardError());
             const QString name = withFile ? "FrmMain" : "FrmStart";
             const std::string where = (windowManager ? "with" : "without") + std::string(" a window manager: ") +
@@ -668,26 +714,6 @@ TEST(SkinnedProgram, UnderAnXServerTheMainWindowAndTheStartWindowReachTheScreenS
     }
 }
 namespace {
-// What the program has written to standard error so far (TESSAVIK_TRACE=1).
-struct TTrace {
-    TChild& Program;
-    QString Text;
-    QString Read()
-    {
-        Program.Process.waitForReadyRead(50);
-        Text += QString::fromUtf8(Program.Process.readAllStandardError());
-        return Text;
-    }
-    bool WaitFor(const QString& line, int ms = 8000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!Read().contains(line) && t.elapsed() < ms)
-            QThread::msleep(50);
-        return Text.contains(line);
-    }
-};
-
 // Draws a rectangle on the design surface: the design is changed.
 void ChangeTheDesign(const TDisplay& screen, const QString& window)
 {
@@ -695,16 +721,12 @@ void ChangeTheDesign(const TDisplay& screen, const QString& window)
     if (!frame)
         return;
     const QPoint from = frame->topLeft() + QPoint(300, 300);
-    auto xdo = [&](const QStringList& args) {
-        RunTool(screen.Env, screen.Xdotool, args);
-        QThread::msleep(80);
-    };
-    xdo({"key", "alt+r"});
-    xdo({"mousemove", QString::number(from.x()), QString::number(from.y())});
-    xdo({"mousedown", "1"});
+    screen.Xdo({"key", "alt+r"});
+    screen.MoveTo(from);
+    screen.Xdo({"mousedown", "1"});
     for (int i = 1; i <= 4; ++i)
-        xdo({"mousemove", QString::number(from.x() + 15 * i), QString::number(from.y() + 10 * i)});
-    xdo({"mouseup", "1"});
+        screen.MoveTo(from + QPoint(15 * i, 10 * i));
+    screen.Xdo({"mouseup", "1"});
 }
 } // namespace
 
@@ -724,33 +746,35 @@ TEST(SkinnedProgram, TheQuestionAboutChangesAnsweredWithAltAndALetterOpensNoMenu
         for (const char* letter : {"n", "a", "s"}) {
             SCOPED_TRACE(letter);
             TChild program;
-            const QString window = screen.StartProgram(program, "zelena", {"TESSAVIK_TRACE=1"});
+            const QString window = screen.StartProgram(program, "zelena");
             ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-            TTrace trace{program, {}};
-            ASSERT_TRUE(trace.WaitFor("ready FrmMain"));
-            QThread::msleep(800);
             ChangeTheDesign(screen, window);
-            RunTool(screen.Env, screen.Xdotool, {"key", *letter == 'a' ? "ctrl+n" : "alt+F4"});
-            ASSERT_TRUE(trace.WaitFor("message ")) << "no question: " << trace.Text.toStdString();
-            QThread::msleep(300);
-            const qsizetype asked = trace.Text.size();
-            RunTool(screen.Env, screen.Xdotool, {"key", QStringLiteral("alt+") + letter});
-            QThread::msleep(1000);
+            screen.Xdo({"key", *letter == 'a' ? "ctrl+n" : "alt+F4"});
+            ASSERT_TRUE(program.WaitForLine("message ")) << "no question: " << program.Err.toStdString();
+            // The X server's focus can run ahead of the program's own: keys go
+            // where the program last saw a window activated.
+            TestSupport::WaitFor(
+                [&] {
+                    return screen.Focus() != window &&
+                           program.ReadErr().section("\nactive ", -1).startsWith("message\n");
+                },
+                "the question has the keyboard");
+            const qsizetype asked = program.ReadErr().size();
+            screen.Xdo({"key", QStringLiteral("alt+") + letter});
+            TestSupport::RunEventsFor(1000, "the Alt release opens no menu");
             if (*letter == 'n') {
-                EXPECT_TRUE(program.Process.waitForFinished(5000)) << "the program did not end";
-                trace.Text += QString::fromUtf8(program.Process.readAllStandardError());
+                EXPECT_TRUE(TestSupport::WaitFinished(program.Process, "the program's end"));
+                program.Err += QString::fromUtf8(program.Process.readAllStandardError());
             } else if (*letter == 'a') {
-                EXPECT_TRUE(trace.WaitFor("shown FrmNew")) << trace.Text.toStdString();
+                EXPECT_TRUE(program.WaitForLine("shown FrmNew")) << program.Err.toStdString();
             } else {
                 EXPECT_EQ(program.Process.state(), QProcess::Running);
-                EXPECT_EQ(RunTool(screen.Env, screen.Xdotool, {"getwindowfocus"}).trimmed().toStdString(),
-                          window.toStdString());
-                RunTool(screen.Env, screen.Xdotool, {"key", "Return"});
-                QThread::msleep(800);
-                trace.Read();
-                EXPECT_FALSE(trace.Text.mid(asked).contains("shown FrmNew")) << trace.Text.toStdString();
+                TestSupport::WaitFor([&] { return screen.Focus() == window; }, "the keyboard back in the main window");
+                screen.Xdo({"key", "Return"});
+                TestSupport::RunEventsFor(800, "Enter in the main window runs no menu item");
+                EXPECT_FALSE(program.ReadErr().mid(asked).contains("shown FrmNew")) << program.Err.toStdString();
             }
-            EXPECT_FALSE(trace.Text.mid(asked).contains("popup")) << trace.Text.toStdString();
+            EXPECT_FALSE(program.Err.mid(asked).contains("popup")) << program.Err.toStdString();
         }
     }
 }
@@ -777,12 +801,8 @@ TEST(SkinnedProgram, AfterAPrintTheMainWindowHasTheKeyboardAgain)
         // Qt's print dialog offers a PDF file in the home folder.
         const QString home = TestSupport::MakeTempDir();
         const QString project = TemplatedProject();
-        const QString window =
-            screen.StartProgram(program, "zelena", {"TESSAVIK_TRACE=1", "HOME=" + home}, project);
+        const QString window = screen.StartProgram(program, "zelena", {"HOME=" + home}, project);
         ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-        TTrace trace{program, {}};
-        ASSERT_TRUE(trace.WaitFor("ready FrmMain"));
-        QThread::msleep(1000);
         const std::optional<QRect> frame = WindowRect(screen.Env, window);
         ASSERT_TRUE(frame);
         const QString shot = TestSupport::MakeTempDir() + "/screen.png";
@@ -804,28 +824,21 @@ TEST(SkinnedProgram, AfterAPrintTheMainWindowHasTheKeyboardAgain)
             }
             return true;
         };
-        ASSERT_TRUE(captionActive());
+        TestSupport::WaitFor(captionActive, "the main window's caption drawn active");
 
-        RunTool(screen.Env, screen.Xdotool, {"key", "ctrl+p"});
-        ASSERT_TRUE(trace.WaitFor("dialog ")) << trace.Text.toStdString();
-        QThread::msleep(800);
-        EXPECT_FALSE(captionActive());
-        RunTool(screen.Env, screen.Xdotool, {"key", "Return"});
-        EXPECT_TRUE(trace.WaitFor("shown FrmProgress")) << trace.Text.toStdString();
+        screen.Xdo({"key", "ctrl+p"});
+        ASSERT_TRUE(program.WaitForLine("dialog ")) << program.Err.toStdString();
+        TestSupport::WaitFor([&] { return !captionActive(); }, "the main window's caption drawn inactive");
+        screen.Xdo({"key", "Return"});
+        EXPECT_TRUE(program.WaitForLine("shown FrmProgress")) << program.Err.toStdString();
         // The page is written, the progress window gone.
-        QElapsedTimer printing;
-        printing.start();
-        while (!QFileInfo::exists(home + "/print.pdf") && printing.elapsed() < 10000)
-            QThread::msleep(100);
-        EXPECT_TRUE(QFileInfo::exists(home + "/print.pdf"));
-        QThread::msleep(1500);
-        EXPECT_EQ(RunTool(screen.Env, screen.Xdotool, {"getwindowfocus"}).trimmed().toStdString(), window.toStdString());
-        EXPECT_TRUE(captionActive()) << "the main window's caption stayed inactive";
+        TestSupport::WaitFor([&] { return QFileInfo::exists(home + "/print.pdf"); }, "the page printed");
+        TestSupport::WaitFor([&] { return screen.Focus() == window; }, "the keyboard back in the main window");
+        TestSupport::WaitFor(captionActive, "the main window's caption drawn active again");
         // Ctrl+S writes the design's file again.
         ASSERT_TRUE(QFile::remove(project));
-        RunTool(screen.Env, screen.Xdotool, {"key", "ctrl+s"});
-        QThread::msleep(800);
-        EXPECT_TRUE(QFileInfo::exists(project)) << "Ctrl+S did not reach the main window";
+        screen.Xdo({"key", "ctrl+s"});
+        TestSupport::WaitFor([&] { return QFileInfo::exists(project); }, "Ctrl+S reached the main window and saved");
     }
 }
 

@@ -5,10 +5,10 @@
 // at several sizes.
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
-#include <QThread>
+#include <QTimer>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -116,12 +116,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     }
     Window->SetMenu(menu);
     Window->Show();
-    // The manager skins the window on its timer.
-    QElapsedTimer clock;
-    clock.start();
-    while (!Skinned && clock.elapsed() < 5000) {
-        QApplication::processEvents();
-        QThread::msleep(10);
+    // The manager skins the window on its timer; the wait sleeps until an
+    // event comes (the tick wakes it now and then) and gives up after a minute.
+    QTimer tick;
+    tick.start(50);
+    QDeadlineTimer deadline(60000);
+    while (!Skinned && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (TSkinManage* manager = SkinManager())
             Skinned = manager->FindForm(Window->Window());
     }

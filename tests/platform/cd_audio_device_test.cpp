@@ -9,6 +9,20 @@
 
 using namespace TestSupport;
 
+namespace {
+// The message a call raises with, which the disc lookup shows the user.
+template <typename F>
+QString Raised(F call)
+{
+    try {
+        call();
+    } catch (const ECDAudioError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(nothing raised)");
+}
+} // namespace
+
 TEST(CDAudioDevice, ReadsTheContentsOfACueImage)
 {
     const QString dir = MakeTempDir();
@@ -22,7 +36,7 @@ TEST(CDAudioDevice, ReadsTheContentsOfACueImage)
     EXPECT_EQ(device->TrackLength(1), 9700 - 150);
     EXPECT_EQ(device->TrackLength(3), 39297 - 25887);
     EXPECT_EQ(device->LeadOut(), 39297);
-    EXPECT_THROW(device->TrackStart(0), ECDAudioError);
+    EXPECT_EQ(Raised([&] { device->TrackStart(0); }), QStringLiteral("Stopa 0 na disku není."));
     EXPECT_THROW(device->TrackLength(4), ECDAudioError);
 }
 
@@ -66,12 +80,14 @@ TEST(CDAudioDevice, OneDevicePerNameSharedByItsUsers)
 TEST(CDAudioDevice, MissingOrUnreadableImagesRaise)
 {
     const QString dir = MakeTempDir();
-    EXPECT_THROW(TCDAudioDevice::Open(dir + QStringLiteral("/none.cue")), ECDAudioError);
+    EXPECT_EQ(Raised([&] { TCDAudioDevice::Open(dir + QStringLiteral("/none.cue")); }),
+              QStringLiteral("Obraz disku „%1/none.cue“ neexistuje.").arg(dir));
     QFile junk(dir + QStringLiteral("/junk.cue"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a cue sheet\n");
     junk.close();
-    EXPECT_THROW(TCDAudioDevice::Open(junk.fileName()), ECDAudioError);
+    EXPECT_EQ(Raised([&] { TCDAudioDevice::Open(junk.fileName()); }),
+              QStringLiteral("V obrazu disku „%1“ nelze přečíst obsah disku.").arg(junk.fileName()));
     // A failed open leaves nothing behind that a later open could trip over.
     const QString good = MakeCueImage(dir, QStringLiteral("none"), {150}, 13650);
     EXPECT_TRUE(TCDAudioDevice::Open(good)->IsReady());
@@ -85,7 +101,7 @@ TEST(CDAudioDevice, RemovingTheImageEjectsAndRestoringInserts)
     ASSERT_TRUE(device->IsReady());
     ASSERT_TRUE(QFile::rename(cue, cue + QStringLiteral(".away")));
     EXPECT_FALSE(device->IsReady());
-    EXPECT_THROW(device->TrackCount(), ECDAudioError);
+    EXPECT_EQ(Raised([&] { device->TrackCount(); }), QStringLiteral("Mechanika CD není připravena."));
     EXPECT_THROW(device->LeadOut(), ECDAudioError);
     // Another disc goes in under the same name.
     ASSERT_TRUE(QFile::remove(cue + QStringLiteral(".away")));

@@ -50,7 +50,7 @@ TEST(Hooks, CbtReportsADialogOnceForCreateActivateAndDestroy)
     EXPECT_EQ(log.Of(HCBT_CREATEWND, h), 1);
     box->activateWindow();
     QApplication::setActiveWindow(box);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    ASSERT_TRUE(TestSupport::WaitActive(box));
     EXPECT_EQ(log.Of(HCBT_ACTIVATE, h), 1);
     box->hide();
     box->show();
@@ -95,22 +95,22 @@ TEST(Hooks, AWindowBeingShownIsReportedActiveBeforeItReachesTheScreen)
     window.show();
     EXPECT_EQ(activations[&window], 1);
     EXPECT_FALSE(onScreenAtActivation);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(TestSupport::WaitActive(&window));
     EXPECT_EQ(activations[&window], 1); // Qt's activation that follows is that one
     // Shown again, activated again; a tool tip takes no activation.
     window.hide();
     window.show();
     tip.show();
-    QTest::qWait(50);
+    TestSupport::WaitExposed(&window);
     EXPECT_EQ(activations[&window], 2);
     EXPECT_EQ(activations[&tip], 0);
     // Activated again later (another window had it), it is reported again.
     QWidget other;
     other.resize(100, 100);
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(TestSupport::WaitActive(&other));
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(TestSupport::WaitActive(&window));
     EXPECT_EQ(activations[&window], 3);
     EXPECT_EQ(activations[&other], 1);
     UnhookWindowsHookEx(hook);
@@ -179,14 +179,14 @@ TEST(Hooks, PopupMenuIsCreatedPerShowAndItsInputReachesTheMessageFilter)
     QPoint itemCentre;
     QAction* hovered = nullptr;
     QAction* afterKey = nullptr;
-    QTimer::singleShot(50, &menu, [&] {
+    TestSupport::WhenPopupOpen(&menu, [&] {
         itemCentre = menu.actionGeometry(second).center();
         TestSupport::MouseMove(&menu, itemCentre);
         hovered = menu.activeAction();
         swallowKeys = true;
         QTest::keyClick(&menu, Qt::Key_Down);
         afterKey = menu.activeAction();
-        QTimer::singleShot(20, &menu, [&] { menu.close(); });
+        QTimer::singleShot(0, &menu, [&] { menu.close(); });
     });
     menu.exec(QPoint(300, 300));
 
@@ -215,7 +215,7 @@ TEST(Hooks, PopupMenuIsCreatedPerShowAndItsInputReachesTheMessageFilter)
     // A second popup is a new platform window again.
     swallowKeys = false;
     QAction* active = nullptr;
-    QTimer::singleShot(50, &menu, [&] {
+    TestSupport::WhenPopupOpen(&menu, [&] {
         QTest::keyClick(&menu, Qt::Key_Down);
         active = menu.activeAction();
         menu.close();

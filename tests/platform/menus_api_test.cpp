@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 TEST(MenusApi, TrackPopupMenuReturnsTheChosenCommandAndTellsTheOwner)
 {
     QWidget owner;
@@ -30,7 +32,7 @@ TEST(MenusApi, TrackPopupMenuReturnsTheChosenCommandAndTellsTheOwner)
     first->setProperty("tvCommand", 501u);
     second->setProperty("tvCommand", 502u);
 
-    QTimer::singleShot(30, &menu, [&] {
+    TestSupport::WhenPopupOpen(&menu, [&] {
         QTest::keyClick(&menu, Qt::Key_Down);
         QTest::keyClick(&menu, Qt::Key_Down);
         QTest::keyClick(&menu, Qt::Key_Return);
@@ -42,7 +44,7 @@ TEST(MenusApi, TrackPopupMenuReturnsTheChosenCommandAndTellsTheOwner)
 
     // Without TPM_RETURNCMD the owner gets WM_COMMAND; with TPM_NONOTIFY nothing.
     seen.clear();
-    QTimer::singleShot(30, &menu, [&] {
+    TestSupport::WhenPopupOpen(&menu, [&] {
         QTest::keyClick(&menu, Qt::Key_Down);
         QTest::keyClick(&menu, Qt::Key_Return);
     });
@@ -51,7 +53,7 @@ TEST(MenusApi, TrackPopupMenuReturnsTheChosenCommandAndTellsTheOwner)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), unsigned(WM_COMMAND));
     seen.clear();
-    QTimer::singleShot(30, &menu, [&] { menu.close(); });
+    TestSupport::WhenPopupOpen(&menu, [&] { menu.close(); });
     EXPECT_EQ(TrackPopupMenu(&menu, TPM_NONOTIFY, 200, 200, 0, &owner), 0);
     QCoreApplication::sendPostedEvents(&owner);
     EXPECT_TRUE(seen.empty());

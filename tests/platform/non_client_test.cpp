@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QTimer>
 #include <QMenu>
@@ -671,10 +670,7 @@ TEST(NonClient, AnIdleSkinnedMessageBoxLaysItselfOutNoMore)
         }
     } counter;
     box.installEventFilter(&counter);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    TestSupport::RunEventsFor(1000, "the box does not ask to be laid out again and again");
     box.removeEventFilter(&counter);
     EXPECT_LE(counter.Requests, 2);
     EXPECT_TRUE(box.isVisible());
@@ -752,7 +748,7 @@ TEST(NonClient, QtDialogsRunModallyUnderASkinnedFrame)
             return CallNextHookEx(hook, code, w, l);
         });
         bool ranToTheTimer = false;
-        QTimer::singleShot(200, dialog, [&] {
+        TestSupport::WhenReady([&] { return dialog->isVisible() && frame.Window; }, "the dialog in its frame", [&] {
             ranToTheTimer = dialog->isVisible();
             dialog->reject();
         });

@@ -4,8 +4,9 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,16 +31,6 @@ public:
 private:
     QByteArray FOldPath;
 };
-
-// Runs the event loop until f holds or the time passes.
-bool WaitFor(const std::function<bool()>& f, int ms = 2000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!f() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return f();
-}
 } // namespace
 
 TEST(Shell, AnOpenerThatFindsNoProgramIsReportedOnce)
@@ -51,10 +42,23 @@ TEST(Shell, AnOpenerThatFindsNoProgramIsReportedOnce)
         TFakeOpener opener(status);
         int failures = 0;
         ASSERT_TRUE(ShellOpen(page, [&] { ++failures; }));
-        ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadFile(opener.Dir + "/asked").endsWith('\n'); }));
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return TestSupport::ReadFile(opener.Dir + "/asked").endsWith('\n'); },
+                                         "the opener asked"));
         // The document went as a file address.
         EXPECT_EQ(TestSupport::ReadFile(opener.Dir + "/asked").trimmed(), "file://" + page.toUtf8());
-        WaitFor([&] { return failures > 0; }, status == 0 ? 300 : 2000);
+        // The opener's end is handled and its process freed.
+        TestSupport::WaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }, "the opener's end handled");
         EXPECT_EQ(failures, status == 0 ? 0 : 1);
     }
+}
+
+// A state that never comes fails the test, naming the state, once the ceiling passes.
+TEST(Shell, WaitingForAStateThatNeverComesFailsNamingItAtTheCeiling)
+{
+    bool returned = true;
+    EXPECT_NONFATAL_FAILURE(returned = TestSupport::WaitFor([] { return false; }, "the opener that never ends", 50),
+                            "waiting for: the opener that never ends");
+    EXPECT_FALSE(returned);
+    int asked = 0;
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return ++asked == 3; }, "the third look"));
 }

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace {
 uint32_t Style(HWND w) { return static_cast<uint32_t>(GetWindowLong(w, GWL_STYLE)); }
 uint32_t ExStyle(HWND w) { return static_cast<uint32_t>(GetWindowLong(w, GWL_EXSTYLE)); }
@@ -284,7 +286,7 @@ TEST(WindowInfo, RedrawWindowRepaintsTheFrameOnRequest)
             ++ncPaints;
     });
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(TestSupport::WaitExposed(&dlg));
     ASSERT_EQ(NonClientInsets(&dlg), QMargins(0, 10, 0, 0));
     const int before = ncPaints;
     RedrawWindow(&dlg, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);

@@ -460,7 +460,7 @@ TEST_F(SkinData, ActiveSchedulesOnlyTheLastRequest)
     data.SetActive(true);
     EXPECT_EQ(manager->PendingAction(), TSkinManage::saSkinAll);
     manager->SetRunning(false);
-    QTest::qWait(400);
+    TestSupport::WaitFor([&] { return !manager->TimerActive(); }, "the switch's tick");
     EXPECT_FALSE(manager->TimerActive());
     EXPECT_TRUE(manager->Running());
     EXPECT_EQ(changed, 1);

@@ -580,8 +580,16 @@ void TControl::HandleMouseMessage(TMessage& m)
         // The release that dropped a drag of this control is no click of its own.
         if (TDragManager::TakeEndingRelease(this))
             break;
-        if (clicked && x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight())
-            Click();
+        if (clicked && x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight()) {
+            // A command that fails still lets the button go: a tool button
+            // would stay drawn pressed until its next click.
+            try {
+                Click();
+            } catch (...) {
+                MouseUp(mbLeft, shift, x, y);
+                throw;
+            }
+        }
         MouseUp(mbLeft, shift, x, y);
         break;
     }

@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -222,6 +225,17 @@ void TApplication::Finalize()
     Application = nullptr;
     delete Screen;
     Screen = nullptr;
+}
+
+QTranslator* TApplication::InstallQtCzechTexts()
+{
+    auto* texts = new QTranslator(qApp);
+    if (texts->load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(texts))
+        return texts;
+    delete texts;
+    return nullptr;
 }
 
 void TApplication::SetTitle(const QString& title)

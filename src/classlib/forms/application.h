@@ -20,6 +20,8 @@ class TCustomForm;
 QString GetShortHint(const QString& hint);
 QString GetLongHint(const QString& hint);
 
+class QTranslator;
+
 class TApplication : public TComponent {
 public:
     TV_CLASS_NAME(TApplication)
@@ -31,6 +33,10 @@ public:
     // Makes the global objects over an existing Qt application (tests).
     static void InitializeExisting();
     static void Finalize();
+    // Qt's own dialogs (file, print, colour, font) in Czech: Qt's Czech
+    // translation, installed and owned by the Qt application; null where the
+    // system has none.
+    static QTranslator* InstallQtCzechTexts();
 
     const QString& Title() const { return FTitle; }
     void SetTitle(const QString& title);

@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -269,15 +270,21 @@ bool TPrintDialog::Execute()
     return true;
 }
 
-QString SelectDirectory(const QString& caption, const QString& start)
+QString SelectDirectory(const QString& caption, const QString& start, QWidget* owner,
+                        const std::function<void(QWidget*)>& place)
 {
     if (SelectDirectoryHook)
         return SelectDirectoryHook(caption, start);
-    QFileDialog dlg(QApplication::activeWindow(), caption, start);
+    QFileDialog dlg(owner ? owner : QApplication::activeWindow(), caption, start);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     const TCzechDialog czech(dlg);
     SpeakCzech(dlg);
+    if (place) {
+        dlg.adjustSize();
+        place(&dlg);
+        QTimer::singleShot(0, &dlg, [&dlg, &place] { place(&dlg); });
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().first();

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWidget;
+
 class TCommonDialog : public TComponent {
 public:
     TV_CLASS_NAME(TCommonDialog)
@@ -110,6 +112,10 @@ public:
     int Copies = 1;
 };
 
-// The folder browser; returns the chosen folder or empty when cancelled.
-QString SelectDirectory(const QString& caption, const QString& start);
+// The folder browser, in Czech as the file dialogs are; returns the chosen
+// folder or empty when cancelled. It belongs to owner (the active window when
+// none); place, when given, puts it where it goes before it shows and again at
+// its real size once shown.
+QString SelectDirectory(const QString& caption, const QString& start, QWidget* owner = nullptr,
+                        const std::function<void(QWidget*)>& place = {});
 extern std::function<QString(const QString& caption, const QString& start)> SelectDirectoryHook;

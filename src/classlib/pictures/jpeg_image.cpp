@@ -1,6 +1,7 @@
 #include "classlib/pictures/jpeg_image.h"
 
 #include "classlib/pictures/bitmap.h"
+#include "classlib/pictures/exif_orientation.h"
 #include "classlib/pictures/picture.h"
 #include "classlib/pictures/stream_io.h"
 #include "classlib/sysutils.h"
@@ -325,8 +326,13 @@ void TJPEGImage::LoadFromBytes(const QByteArray& bytes)
     QString error;
     if (!DecodeJpeg(bytes, image, grey, error))
         throw EInvalidGraphic(QStringLiteral("Obrázek JPEG nelze načíst: %1.").arg(error));
+    // A phone's photo is stored as its sensor lay and drawn as it was held;
+    // the bytes stay as loaded.
+    const QImage upright = UprightImage(image, JpegExifOrientation(bytes));
+    if (upright.isNull())
+        throw EInvalidGraphic(QStringLiteral("Obrázek JPEG nelze načíst: nedostatek paměti."));
     FData = bytes;
-    FImage = image;
+    FImage = upright;
     FGrayscale = grey;
     Changed();
 }

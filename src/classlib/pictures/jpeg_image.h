@@ -1,7 +1,8 @@
 #pragma once
 // TJPEGImage: a JPEG picture. It keeps the compressed bytes it was loaded from
 // and writes them back unchanged; pixels assigned from a bitmap are compressed
-// anew at CompressionQuality when first saved.
+// anew at CompressionQuality when first saved. Its pixels are those of the
+// file turned upright by the file's Exif orientation, as viewers show it.
 
 #include "classlib/pictures/graphic.h"
 

@@ -65,7 +65,10 @@ TFrmInvisible::~TFrmInvisible()
 
 QString TFrmInvisible::VersionHost()
 {
-    const QString settings = FrmMain ? FrmMain->SettingsFileName() : TFrmMain::ConfigDir() + QStringLiteral("/velkaro3.ini");
+    const QString folder = TFrmMain::ConfigDir();
+    const QString settings = FrmMain            ? FrmMain->SettingsFileName()
+                             : folder.isEmpty() ? QString()
+                                                : folder + QStringLiteral("/velkaro3.ini");
     QString host = TIniFile(settings).ReadString(QStringLiteral("Setting"), QStringLiteral("VersionServer"), QString()).trimmed();
     if (host.isEmpty())
         host = DefaultVersionHost;
@@ -109,7 +112,8 @@ void TFrmInvisible::WebDownloadDocumentComplete(TComponent*)
         text.truncate(close);
     // From here on every error is swallowed: the status stays as it was.
     try {
-        const int release = StrToInt(text);
+        // Nearly every editor ends the page with a line break.
+        const int release = StrToInt(text.trimmed());
         const QString title = Application ? Application->Title() : QString();
         if (release > ProgramRelease) {
             stav->SetCaption(QString::fromUtf8("Nová verze již je"));

@@ -153,7 +153,7 @@ void TForm21::ButtonPouzitClick(TComponent*)
     // A skin that could not be used is not remembered for the next start.
     if (skin->SkinFile() != path || skin->SkinLoading())
         return;
-    TIniFile ini(SettingsFile());
+    TIniFile ini(FrmMain->SettingsFileForWriting());
     ini.WriteString(kSetting, QStringLiteral("SkinFileName"), path);
     ini.WriteBool(kSetting, QStringLiteral("SkinEnabled"), skin->Active());
     ini.WriteInteger(kSetting, QStringLiteral("SkinIndex"), ListBox->ItemIndex());
@@ -175,7 +175,7 @@ void TForm21::btnOKClick(TComponent*)
 {
     Close();
     if (FrmMain && FrmMain->SkinData1)
-        TIniFile(SettingsFile()).WriteBool(kSetting, QStringLiteral("SkinEnabled"), FrmMain->SkinData1->Active());
+        TIniFile(FrmMain->SettingsFileForWriting()).WriteBool(kSetting, QStringLiteral("SkinEnabled"), FrmMain->SkinData1->Active());
 }
 
 void TForm21::Label3Click(TComponent*) { ShellOpen(MakerWebAddress); }

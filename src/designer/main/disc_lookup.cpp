@@ -54,7 +54,7 @@ void TFrmMain::VloitobsahCDzCDDB1Click(TComponent*)
     }
     // A catalogue file that cannot be used is told as what it is, not as a
     // failed lookup, and no window opens on it.
-    auto catalogueFault = [this](const EDatabaseError& e) {
+    auto catalogueFault = [](const EDatabaseError& e) {
         Application->MessageBox(e.Message(), Application->Title(), MB_OK);
     };
     if (ready) {
@@ -100,12 +100,21 @@ QString TFrmMain::LookupInsertedCD()
         if (!CDDatabaseForm)
             return QString();
         TCDDatabase& catalogue = CDDatabaseForm->Catalogue();
-        if (catalogue.Find(id, *LastEntry))
+        if (catalogue.FindListed(id, *LastEntry))
             return QString();
         if (CDDBConnect1->Query(*LastEntry)) {
             try {
                 catalogue.Add(*LastEntry);
             } catch (const EDatabaseError&) {
+                // Another running copy may have stored the disc meanwhile:
+                // then it is found, as if it had been there all along.
+                bool stored = false;
+                try {
+                    stored = catalogue.FindListed(id, *LastEntry);
+                } catch (const EDatabaseError&) {
+                }
+                if (stored)
+                    return QString();
                 // Not stored: the next command looks the disc up again.
                 LastEntry->DiscId.clear();
                 throw;

@@ -4,14 +4,13 @@
 #include "designer/main/frm_main.h"
 
 #include "classlib/controls/file_ctrls.h"
+#include "classlib/forms/dialogs.h"
 #include "designer/forms/frm_ins_dir.h"
 #include "designer/forms/frm_ins_files.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 constexpr int BIF_RETURNONLYFSDIRS = 1;
@@ -43,23 +42,10 @@ void TFrmMain::CreateFileListControls()
 
 void TFrmMain::BrowseForFolder(const QString& title, int flags, QString& path)
 {
-    path.clear();
-    if (SelectDirectoryHook) {
-        path = SelectDirectoryHook(title, QString());
-        return;
-    }
-    QFileDialog dialog(Window(), title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, (flags & BIF_RETURNONLYFSDIRS) != 0);
-    dialog.setDirectory(QDir::rootPath());
-    dialog.adjustSize();
-    CentreOnWorkArea(&dialog);
-    // Once shown its frame is known: centred again at its real size.
-    QTimer::singleShot(0, &dialog, [&dialog] { CentreOnWorkArea(&dialog); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    path = dialog.selectedFiles().constFirst();
+    // Every folder the browser offers is one of the file system, so
+    // BIF_RETURNONLYFSDIRS holds whatever the flags say.
+    Q_UNUSED(flags);
+    path = SelectDirectory(title, QDir::rootPath(), Window(), CentreOnWorkArea);
 }
 
 void TFrmMain::StripFileExtensions(TMemo* memo)

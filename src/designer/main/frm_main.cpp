@@ -166,15 +166,20 @@ void TFrmMain::CreateStartupControls()
     SkinData1->HoldSkin(QString());
 }
 
-QString TFrmMain::ConfigDir()
+QString TFrmMain::ConfigDir() { return UserConfigDir(); }
+
+QString TFrmMain::SettingsFileName() const
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/tessavik");
+    return WinDir.isEmpty() ? QString() : WinDir + QStringLiteral("/velkaro3.ini");
 }
 
-QString TFrmMain::SettingsFileName() const { return WinDir + QStringLiteral("/velkaro3.ini"); }
+QString TFrmMain::SettingsFileForWriting()
+{
+    // No folder is guessed at the root of the file system.
+    if (WinDir.isEmpty())
+        WinDir = MakeUserConfigDir().left(260);
+    return SettingsFileName();
+}
 
 void TFrmMain::FormCreate(TComponent*)
 {

@@ -46,9 +46,14 @@ public:
     QString GetAppDir() const { return AppDir; }
     // The path with its "~" components replaced by the names found on disk.
     static QString ExpandLongPathName(const QString& path);
-    // The settings file "velkaro3.ini" in WinDir.
+    // The settings file "velkaro3.ini" in WinDir; empty when there is no
+    // such folder (no home), which reads as a file of defaults.
     QString SettingsFileName() const;
-    // The folder of the settings file: the user's configuration folder.
+    // The settings file for a write, its folder known: without a home,
+    // EFileError says that the settings have no folder.
+    QString SettingsFileForWriting();
+    // The folder of the settings file: the user's configuration folder;
+    // empty when no home is known.
     static QString ConfigDir();
     // A skin file named in the settings: a relative name lies in AppDir.
     QString SkinFilePath(const QString& name) const;

@@ -15,7 +15,7 @@ void TFrmMain::mnKorTiskClick(TComponent*)
     FrmKorekce->offy->SetValue(PrintCorrY);
     FrmKorekce->ShowModal();
     if (FrmKorekce->IsConfirmed()) {
-        TIniFile ini(SettingsFileName());
+        TIniFile ini(SettingsFileForWriting());
         ini.WriteInteger(section, QStringLiteral("KorX"), FrmKorekce->offx->Value());
         ini.WriteInteger(section, QStringLiteral("KorY"), FrmKorekce->offy->Value());
     }

@@ -60,9 +60,8 @@ TEST_F(SkinFormFixture, SkinnedFileDialogListsItsFilesAndSkinsItsButtons)
     dialog.show();
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_TRUE(model);
-    for (int i = 0; i < 100 && model->rowCount(model->index(dir.path())) < 3; ++i)
-        Pump(20);
-    Pump(50);
+    TestSupport::WaitFor([&] { return model->rowCount(model->index(dir.path())) >= 3; }, "the three files listed");
+    WaitStarted(&dialog);
     TWinSkinForm* form = Manager->FindForm(&dialog);
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->Started());
@@ -99,7 +98,7 @@ TEST_F(SkinFormFixture, SkinnedFileDialogListsItsFilesAndSkinsItsButtons)
 
     // Switched off, every button is its own again.
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     for (QAbstractButton* b : box->buttons())
         EXPECT_EQ(SendMessage(b, WM_SKINQUERY), 0);
     dialog.reject();
@@ -124,7 +123,7 @@ TEST_F(SkinFormFixture, SystemDialogDefaultButtonSkinnedGroupBoxNotButItsButtons
     ASSERT_EQ(GetWindowLong(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     ASSERT_EQ(GetWindowLong(group, GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
     dialog.show();
-    Pump(50);
+    WaitStarted(&dialog);
     TWinSkinForm* form = Manager->FindForm(&dialog);
     ASSERT_TRUE(form);
     EXPECT_TRUE(SkinnerOfWindow<TSkinButton>(form, ok));
@@ -157,7 +156,8 @@ TEST_F(SkinFormFixture, MessageBoxButtonsTakeTheSkin)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Otázka"), QStringLiteral("Uložit změny?"),
                     QMessageBox::Yes | QMessageBox::No);
     int skinned = 0, buttons = 0;
-    QTimer::singleShot(200, &box, [&] {
+    TestSupport::WhenReady([&] { return Manager->FindForm(&box) && Manager->FindForm(&box)->Started(); },
+                           "the message box skinned and started", [&] {
         for (QAbstractButton* b : box.buttons()) {
             ++buttons;
             skinned += SendMessage(b, WM_SKINQUERY) == 1;

@@ -8,6 +8,7 @@
 #include "skin/form/skin_form.h"
 #include "skin/form/skin_primitives.h"
 #include "skin/skin_data.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -24,11 +25,7 @@ inline void LoadDefaultSkin(TSkinData& data)
     data.ReadDefaultSkin();
 }
 
-inline void Pump()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
+using TestSupport::Pump;
 
 // Records what reaches a class-library control's procedure.
 class TControlRecorder {

@@ -83,8 +83,8 @@ TEST_F(SkinRemaining, AnIdlePageControlPaintsOnceAndKeepsItsParentsFont)
     s->InitControl(SkinForm.get(), Data.get(), nullptr, true);
     (new TSkinTabSheet(pc->Pages(0)))->InitControl(SkinForm.get(), Data.get(), nullptr, true);
     (new TSkinButton(button))->InitControl(SkinForm.get(), Data.get(), nullptr, true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Window()));
-    QTest::qWait(200);
+    ASSERT_TRUE(TestSupport::WaitExposed(Form->Window()));
+    Pump();
 
     struct TPaints : QObject {
         int Count = 0;
@@ -95,7 +95,7 @@ TEST_F(SkinRemaining, AnIdlePageControlPaintsOnceAndKeepsItsParentsFont)
         }
     } paints;
     qApp->installEventFilter(&paints);
-    QTest::qWait(600);
+    TestSupport::RunEventsFor(600, "an idle page control paints nothing");
     qApp->removeEventFilter(&paints);
     EXPECT_EQ(paints.Count, 0);
     // Painting the tabs changes nothing of the control itself.
@@ -104,9 +104,8 @@ TEST_F(SkinRemaining, AnIdlePageControlPaintsOnceAndKeepsItsParentsFont)
     // A change still shows: the new tab is painted.
     qApp->installEventFilter(&paints);
     pc->SetActivePageIndex(2);
-    QTest::qWait(100);
+    TestSupport::WaitFor([&] { return paints.Count > 0; }, "the new tab painted");
     qApp->removeEventFilter(&paints);
-    EXPECT_GT(paints.Count, 0);
 }
 
 TEST_F(SkinRemaining, CloseCrossesAskTheFormAndFreeThePage)

@@ -181,10 +181,9 @@ TEST_F(SkinScroll, ClicksAndDragsOnTheOverlayScrollAsOnTheRealBar)
     EXPECT_EQ(bar->value(), 0);
     // Held down, the arrow repeats.
     Mouse(o, QEvent::MouseButtonPress, QPoint(w / 2, h - 3), Qt::LeftButton);
-    QTest::qWait(800);
+    TestSupport::WaitFor([&] { return bar->value() > 2 * bar->singleStep(); }, "the held arrow repeated");
     Mouse(o, QEvent::MouseButtonRelease, QPoint(w / 2, h - 3), Qt::NoButton);
     Pump();
-    EXPECT_GT(bar->value(), 2 * bar->singleStep());
     bar->setValue(0);
     Pump();
     // A track click below the thumb pages once.

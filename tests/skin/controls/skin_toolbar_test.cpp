@@ -6,6 +6,7 @@
 
 #include "classlib/controls/com_controls.h"
 #include "classlib/forms/message_box.h"
+#include "classlib/sysutils.h"
 #include "skin/controls/skin_toolbar.h"
 #include "skin/form/skin_primitives.h"
 
@@ -17,10 +18,10 @@ using namespace SkinFormTest;
 
 namespace {
 // How many pixels of a tool button's edges differ from the skin's lit frame
-// (frame 4 of the strip over the button less one pixel each side), and how
-// many were compared: where the glyph or caption goes the button draws over
-// the frame, so only the edges count.
-std::pair<int, int> EdgesAgainstLitFrame(TToolBar* bar, TToolButton* button, const TDataSkinObject* e)
+// (frame 4 of the strip over the button less one pixel each side; the pressed
+// one is frame 2), and how many were compared: where the glyph or caption goes
+// the button draws over the frame, so only the edges count.
+std::pair<int, int> EdgesAgainstLitFrame(TToolBar* bar, TToolButton* button, const TDataSkinObject* e, int frame = 4)
 {
     const QImage img = bar->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const TRect r(button->Left() + 1, button->Top() + 1, button->Left() + button->Width() - 1,
@@ -28,7 +29,7 @@ std::pair<int, int> EdgesAgainstLitFrame(TToolBar* bar, TToolButton* button, con
     QImage expected = img.copy();
     {
         QPainter p(&expected);
-        NineGridDraw(p, r, e->Image, false, e->Tile != 0, e->Trans == 1, 5, 4,
+        NineGridDraw(p, r, e->Image, false, e->Tile != 0, e->Trans == 1, 5, frame,
                      TSkinMargins{e->LeftWidth, e->TopHeight, e->RightWidth, e->BottomHeight});
     }
     int bad = 0, compared = 0;
@@ -49,7 +50,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
     const QString file = TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn");
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(file);
-    Pump(400);
+    WaitForSwitch();
     const TDataSkinObject* e = Data->ToolBars.get();
     ASSERT_TRUE(HasSkinImage(e));
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
@@ -60,7 +61,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
     int ownHandler = 0;
     bar->OnCustomDrawButton = [&](TToolBar*, TToolButton*, TCanvas*, TCustomDrawState, bool&) { ++ownHandler; };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -77,7 +78,7 @@ TEST_F(SkinFormFixture, ToolButtonsTakeTheToolBarsFrameWhileSkinned)
 
     // Skinning off: the tool bar's own handler is back.
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     bar->Handle()->grab();
     EXPECT_GT(ownHandler, 0);
 }
@@ -86,7 +87,7 @@ TEST_F(SkinFormFixture, AToolButtonLetGoOutsideItselfGivesNoClick)
 {
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn"));
-    Pump(400);
+    WaitForSwitch();
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
     auto* bar = Placed(new TToolBar(f), "ToolBar1", f, 0, 0, 300, 30);
     auto* button = new TToolButton(f);
@@ -95,7 +96,7 @@ TEST_F(SkinFormFixture, AToolButtonLetGoOutsideItselfGivesNoClick)
     int clicks = 0;
     button->OnClick = [&](TComponent*) { ++clicks; };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
@@ -114,12 +115,13 @@ TEST_F(SkinFormFixture, AToolButtonLetGoOutsideItselfGivesNoClick)
 
 // A tool button that opens a dialog: the dialog takes the mouse, so once it
 // has gone the button is drawn unlit, whether it was answered by key with the
-// pointer still over the button, or with the mouse on the dialog.
+// pointer still over the button, or with the mouse on the dialog; and so is a
+// button whose command failed with a message (a picture that cannot be read).
 TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
 {
     if (!HasSkinImage(Data->ToolBars.get()))
         Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/grafit.skn"));
-    Pump(400);
+    WaitForSwitch();
     const TDataSkinObject* e = Data->ToolBars.get();
     ASSERT_TRUE(HasSkinImage(e));
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
@@ -127,13 +129,10 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
     auto* button = new TToolButton(f);
     button->SetName(QStringLiteral("ToolButton1"));
     button->SetParent(bar);
-    bool byKey = true;
+    enum { byKey, byMouse, failed } ending = byKey;
     button->OnClick = [&](TComponent*) {
-        QTimer::singleShot(50, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            if (byKey) {
+        TestSupport::WhenModalActive([&](QWidget* box) {
+            if (ending != byMouse) {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
                 return;
             }
@@ -143,21 +142,25 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
             if (ok)
                 onBox.Click(ok, ok->rect().center());
         });
+        if (ending == failed)
+            throw EInvalidGraphic(QStringLiteral("Obrázek JPEG nelze načíst: data obrázku jsou poškozená."));
         ShowMessageBox(f->Window(), QStringLiteral("Hotovo."), QStringLiteral("Tessavik"), MB_OK);
     };
     f->Show();
-    Pump(400);
+    WaitStarted(f->Window());
     ASSERT_EQ(Manager->FindForm(f->Window())->State(), TWinSkinForm::stSkinned);
-    // The button's edges as the skin's lit frame draws them.
-    auto drawnLit = [&] {
+    // The button's edges as the skin's lit (or pressed) frame draws them.
+    auto drawnAs = [&](int frame) {
         bar->Repaint();
-        const auto [bad, edges] = EdgesAgainstLitFrame(bar, button, e);
+        const auto [bad, edges] = EdgesAgainstLitFrame(bar, button, e, frame);
         return edges > 0 && bad == 0;
     };
+    auto drawnLit = [&] { return drawnAs(4); };
     const QPoint inside(button->Left() + button->Width() / 2, button->Top() + button->Height() / 2);
-    for (const bool key : {true, false}) {
-        SCOPED_TRACE(key ? "answered by key" : "answered with the mouse");
-        byKey = key;
+    const QPoint elsewhere(button->Left() + button->Width() + 40, inside.y());
+    for (const auto end : {byKey, byMouse, failed}) {
+        SCOPED_TRACE(end == byKey ? "answered by key" : end == byMouse ? "answered with the mouse" : "failed with a message");
+        ending = end;
         TestSupport::TSystemMouse mouse;
         mouse.Move(bar->Handle(), inside, 300);
         Pump();
@@ -167,6 +170,12 @@ TEST_F(SkinFormFixture, AToolButtonIsDrawnUnlitOnceTheDialogItOpenedHasGone)
         Pump();
         EXPECT_FALSE(button->Hot());
         EXPECT_FALSE(drawnLit());
+        // With the pointer elsewhere it is drawn neither lit nor pressed.
+        mouse.Move(bar->Handle(), elsewhere);
+        Pump();
+        EXPECT_FALSE(drawnLit());
+        EXPECT_FALSE(drawnAs(2));
+        EXPECT_FALSE(button->DrawState() & (cdsHot | cdsSelected));
         // The next move over it lights it again.
         mouse.Move(bar->Handle(), inside + QPoint(1, 0));
         Pump();

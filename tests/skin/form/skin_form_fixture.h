@@ -9,6 +9,7 @@
 #include "skin/form/skin_manager.h"
 #include "skin/form/skin_messages.h"
 #include "skin/skin_data.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -24,13 +25,26 @@ inline void LoadDefaultSkin(TSkinData& data)
     data.ReadDefaultSkin();
 }
 
-// Lets posted messages (the start message) and timers run.
-inline void Pump(int ms = 0)
+using TestSupport::Pump;
+
+// Lets the skin manager's pending switch (its timer) run and what it posted.
+inline void WaitForSwitch()
 {
-    QApplication::processEvents();
-    if (ms > 0)
-        QTest::qWait(ms);
-    QApplication::processEvents();
+    TestSupport::WaitFor([] { return !SkinManager() || !SkinManager()->TimerActive(); }, "the skin switch done");
+    Pump();
+}
+
+// The window's skinned form, once it has had its start message and what the
+// showing posted (exposure, activation) has run.
+inline TWinSkinForm* WaitStarted(HWND window)
+{
+    const auto started = [window] {
+        TWinSkinForm* sf = SkinManager() ? SkinManager()->FindForm(window) : nullptr;
+        return sf && sf->Started() ? sf : nullptr;
+    };
+    TestSupport::WaitFor([&] { return started() != nullptr; }, "the window skinned and started");
+    Pump();
+    return started();
 }
 
 // Installed on a window before it is skinned: records the messages that reach

@@ -61,7 +61,7 @@ TEST_F(SkinFormFixture, ActivationSkinsTheWindowAndTheStartKeepsTheClientSize)
     EXPECT_FALSE(Manager->SkinForm(w));
     EXPECT_EQ(Manager->Forms().size(), 1u);
 
-    Pump(20);
+    WaitStarted(w);
     ASSERT_EQ(sf->State(), TWinSkinForm::stSkinned);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(rec.Count(WM_SKINDONE, 0), 1);
@@ -91,7 +91,7 @@ TEST_F(SkinFormFixture, ActivationSkinsTheWindowAndTheStartKeepsTheClientSize)
     // Switched off: its own frame and procedure back, the client as it was.
     const TRect clientBefore = cr;
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     EXPECT_FALSE(Manager->FindForm(w));
     EXPECT_EQ(SendMessage(w, WM_SKINQUERY), 0);
     EXPECT_FALSE(IsSkinnedFrame(w));
@@ -217,7 +217,7 @@ TEST_F(SkinFormFixture, TheProcedureBeforeAndAfterTheStart)
     // Unskinned, the form's own procedure answers again.
     Manager->SetSkinOnState(1);
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     EXPECT_EQ(SendMessage(f->Handle(), WM_SKINISSKINNED, 0, kSkinMagic), 0);
 }
 
@@ -229,7 +229,7 @@ TEST_F(SkinFormFixture, TheSystemMenuOpensOnceAndASecondClickClosesOnlyOverACapt
     HWND w = f->Window();
     TRecorder below(w);  // the window's own procedure as the skinned form sees it
     f->Show();
-    Pump(20);
+    WaitStarted(w);
     TRecorder rec(w);  // above the skinned form: sees what reaches it
     TWinSkinForm* sf = Manager->FindForm(w);
     ASSERT_TRUE(sf && sf->Started());
@@ -297,7 +297,12 @@ TEST_F(SkinFormFixture, TheSystemMenuOpensOnceAndASecondClickClosesOnlyOverACapt
     // After the double-click time the menu opens again; Alt+Space opens it at the client's corner.
     rec.Swallow.clear();
     sf->SetDoubleClickTime(0);
-    QTest::qWait(5);
+    // The tick counter has to move past the last click.
+    const auto clockMovesOn = [] {
+        const auto t = GetTickCount();
+        TestSupport::WaitFor([t] { return GetTickCount() > t; }, "the clock past the last click");
+    };
+    clockMovesOn();
     SendMessage(w, WM_SYSCOMMAND, SC_KEYMENU, ' ');
     ASSERT_EQ(shown.size(), 2u);
     const TPoint corner = ClientToScreen(w, TPoint(0, 0));
@@ -305,7 +310,7 @@ TEST_F(SkinFormFixture, TheSystemMenuOpensOnceAndASecondClickClosesOnlyOverACapt
     EXPECT_EQ(std::get<2>(shown[1]), corner.Y);
     EXPECT_EQ(below.Count(WM_SYSCOMMAND, SC_KEYMENU), 0);
     // A right click elsewhere is the window's own.
-    QTest::qWait(5);
+    clockMovesOn();
     SendMessage(w, WM_NCRBUTTONDOWN, HTLEFT, MakeLParam(10, 70));
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(below.Count(WM_NCRBUTTONDOWN, HTLEFT), 1);
@@ -318,7 +323,7 @@ TEST_F(SkinFormFixture, TheOldFixedSystemMenu)
     TPopupMenu::PopupHook = [&](TPopupMenu* menu, int, int) { shown.push_back(menu); };
     Manager->SetWinVersion(0x0004);  // NT 4
     TForm* f = MakeForm(bsDialog);
-    Pump(20);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     TRecorder rec(f->Window());
@@ -345,7 +350,7 @@ TEST_F(SkinFormFixture, AMessageBoxIsWidenedToItsTitleAndItsControlsMoveByHalf)
                     QStringLiteral("Ok."), QMessageBox::Ok);
     Manager->SetRunning(false);
     box.show();
-    Pump(20);
+    Pump();
     ASSERT_FALSE(Manager->FindForm(&box));
     // Children in client coordinates (the band around the client is not theirs).
     auto clientPos = [&box](QWidget* child) { return child->mapTo(&box, QPoint(0, 0)) - QPoint(NonClientInsets(&box).left(), NonClientInsets(&box).top()); };
@@ -366,7 +371,7 @@ TEST_F(SkinFormFixture, AMessageBoxIsWidenedToItsTitleAndItsControlsMoveByHalf)
     EXPECT_EQ(sf->Form(), nullptr);
     EXPECT_TRUE(sf->SystemDialog());
     EXPECT_EQ(sf->FrameKind(), TWinSkinForm::fkDialog);
-    Pump(20);
+    WaitStarted(&box);
     ASSERT_TRUE(sf->Started());
     TRect wr, after;
     GetWindowRect(&box, wr);
@@ -389,7 +394,7 @@ TEST_F(SkinFormFixture, ABareWindowsWholeClientTakesTheSkinsFace)
     QDialog dialog;
     dialog.resize(240, 160);
     dialog.show();
-    Pump(20);
+    WaitStarted(&dialog);
     TWinSkinForm* sf = Manager->FindForm(&dialog);
     ASSERT_TRUE(sf && sf->Started());
     ASSERT_GT(sf->LeftWidth() + sf->TopHeight(), 0);
@@ -425,7 +430,7 @@ TEST_F(SkinFormFixture, HiddenWhileAttachingUntilTheStart)
     // Not shown half-skinned: hidden until its start message.
     EXPECT_FALSE(f->Window()->isVisible());
     EXPECT_EQ(GetWindowLong(f->Window(), GWL_STYLE) & WS_VISIBLE, 0);
-    Pump(20);
+    WaitStarted(f->Window());
     EXPECT_TRUE(f->Window()->isVisible());
     EXPECT_FALSE(Manager->HideWhileAttaching());
     EXPECT_TRUE(Manager->FindForm(f->Window())->Started());
@@ -435,14 +440,14 @@ TEST_F(SkinFormFixture, AWindowActiveWhenSkinningComesOnGetsTheActiveFrame)
 {
     // Skinning switched on at run time: the active window gets no activation message.
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     TForm* f = MakeForm(bsSizeable);
     f->Window()->activateWindow();
     Pump();
     ASSERT_TRUE(f->Window()->isActiveWindow());
     ASSERT_FALSE(Manager->FindForm(f->Window()));
     Data->SetActive(true);
-    Pump(400);
+    WaitForSwitch();
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     ASSERT_TRUE(sf->Started());
@@ -453,7 +458,7 @@ TEST_F(SkinFormFixture, MaximisedByItsCaptionButtonItStaysMaximisedOverASkinSwit
 {
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
     f->Show();
-    Pump(20);
+    WaitStarted(f->Window());
     HWND w = f->Window();
     const QRect normal = w->geometry();
     auto clickMaximize = [&] {
@@ -466,20 +471,20 @@ TEST_F(SkinFormFixture, MaximisedByItsCaptionButtonItStaysMaximisedOverASkinSwit
         ASSERT_NE(b, buttons.end());
         const TRect& r = (*b)->Rect;
         TestSupport::MouseClick(w, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-        Pump(50);
+        Pump();
     };
     clickMaximize();
     ASSERT_TRUE(IsZoomed(w));
     const QRect zoomed = w->geometry();
     ASSERT_NE(zoomed, normal);
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     ASSERT_FALSE(Manager->FindForm(w));
     // Unskinned, the platform maximises it with its own frame.
     EXPECT_TRUE(IsZoomed(w));
     EXPECT_TRUE(w->frameGeometry().contains(zoomed));
     Data->SetActive(true);
-    Pump(400);
+    WaitForSwitch();
     EXPECT_TRUE(IsZoomed(w));
     EXPECT_EQ(w->geometry(), zoomed);
     // Its caption button still knows the size to go back to.
@@ -492,7 +497,7 @@ TEST_F(SkinFormFixture, ReskinnedWhileMaximisedTheRegionIsCutFromTheNewSkinsCorn
 {
     TForm* f = MakeForm(bsSizeable, false, 300, 200);
     f->Show();
-    Pump(20);
+    WaitStarted(f->Window());
     HWND w = f->Window();
     ASSERT_TRUE(Manager->FindForm(w) && Manager->FindForm(w)->Started());
     SendMessage(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -501,7 +506,7 @@ TEST_F(SkinFormFixture, ReskinnedWhileMaximisedTheRegionIsCutFromTheNewSkinsCorn
     int keyed = 0;
     for (const char* skin : {"mxskin20", "zelena", "grafit", "mxskin20"}) {
         Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/%1.skn").arg(QLatin1String(skin)));
-        Pump(400);
+        WaitForSwitch();
         TWinSkinForm* sf = Manager->FindForm(w);
         ASSERT_TRUE(sf);
         ASSERT_TRUE(IsZoomed(w)) << skin;
@@ -547,7 +552,7 @@ TEST_F(SkinFormFixture, MinimizeWhereNothingCanMinimizeChangesNothingAndSkinSwit
     file->Add(item);
     f->SetMenu(menu);
     f->Show();
-    Pump(20);
+    WaitStarted(f->Window());
     HWND w = f->Window();
     TWinSkinForm* sf = Manager->FindForm(w);
     ASSERT_TRUE(sf && sf->Started() && sf->MenuBar());
@@ -558,17 +563,17 @@ TEST_F(SkinFormFixture, MinimizeWhereNothingCanMinimizeChangesNothingAndSkinSwit
     sf->LayoutSysButtons();
     const TRect& r = (*minimize)->Rect;
     TestSupport::MouseClick(w, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    Pump(50);
+    Pump();
     EXPECT_FALSE(IsIconic(w));
     EXPECT_EQ(sf->Placement(), TWinSkinForm::plNormal);
     SendMessage(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    Pump(50);
+    Pump();
     EXPECT_FALSE(IsIconic(w));
     EXPECT_EQ(sf->Placement(), TWinSkinForm::plNormal);
 
     // A skin change paints the whole frame, the side borders included.
     Data->SetSkinFile(TestSupport::BinDir() + QStringLiteral("/skiny/zelena.skn"));
-    Pump(400);
+    WaitForSwitch();
     ASSERT_EQ(Manager->FindForm(w), sf);
     w->repaint();
     const QImage shot = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -580,9 +585,9 @@ TEST_F(SkinFormFixture, MinimizeWhereNothingCanMinimizeChangesNothingAndSkinSwit
 
     // Off and on again: the main window is skinned with its menu bar.
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     Data->SetActive(true);
-    Pump(400);
+    WaitForSwitch();
     sf = Manager->FindForm(w);
     ASSERT_TRUE(sf && sf->Started());
     EXPECT_TRUE(IsSkinnedFrame(w));
@@ -594,7 +599,7 @@ TEST_F(SkinFormFixture, AFixedFormHasNoSizeItsBorderDoesNotDragAndMoveTakesTheAr
 {
     TForm* f = MakeForm(bsDialog, true, 260, 160);
     HWND w = f->Window();
-    Pump(20);
+    WaitStarted(w);
     TWinSkinForm* sf = Manager->FindForm(w);
     ASSERT_TRUE(sf && sf->Started());
     sf->RebuildSysMenuPopup();
@@ -634,7 +639,7 @@ TEST_F(SkinFormFixture, AltSpaceInAMessageBoxOpensItsSkinnedSystemMenu)
                     QMessageBox::Yes | QMessageBox::No);
     box.show();
     QApplication::setActiveWindow(&box);
-    Pump(20);
+    WaitStarted(&box);
     TWinSkinForm* sf = Manager->FindForm(&box);
     ASSERT_TRUE(sf && sf->Started());
     QWidget* focus = box.focusWidget() ? box.focusWidget() : box.button(QMessageBox::Yes);
@@ -725,7 +730,7 @@ TEST_F(SkinFormFixture, DeactivationEndsTheHoverOfTheControlThatHadTheMouse)
     auto* button = Placed(new TButton(f), "Button1", f, 20, 20, 90, 28);
     button->SetCaption(QStringLiteral("Zavřít"));
     f->Show();
-    Pump(300);
+    WaitStarted(f->Window());
     TWinSkinForm* sf = Manager->FindForm(f->Window());
     ASSERT_TRUE(sf);
     TSkinControl* skinner = nullptr;
@@ -733,6 +738,7 @@ TEST_F(SkinFormFixture, DeactivationEndsTheHoverOfTheControlThatHadTheMouse)
         if (auto* s = dynamic_cast<TSkinControl*>(c); s && s->Control() == button)
             skinner = s;
     ASSERT_TRUE(skinner);
+    const auto hovered = [skinner] { return (skinner->MouseState() & TSkinControl::msHover) != 0; };
     QTest::mouseMove(button->Handle(), QPoint(10, 10));
     Pump();
     ASSERT_TRUE(skinner->MouseState() & TSkinControl::msHover);
@@ -743,23 +749,21 @@ TEST_F(SkinFormFixture, DeactivationEndsTheHoverOfTheControlThatHadTheMouse)
     other.show();
     other.activateWindow();
     QApplication::setActiveWindow(&other);
-    Pump(300);
-    EXPECT_FALSE(skinner->MouseState() & TSkinControl::msHover);
+    TestSupport::WaitFor([&] { return !hovered(); }, "the hover ended by the deactivation");
     EXPECT_EQ(sf->HotControl(), nullptr);
     // Closed while hovered and shown again (the version window's "Zavřít").
     f->Show();
     f->Window()->activateWindow();
     QApplication::setActiveWindow(f->Window());
-    Pump(300);
+    TestSupport::WaitFor([&] { return f->Window()->isActiveWindow(); }, "the window active again");
     QTest::mouseMove(button->Handle(), QPoint(12, 10));
     Pump();
     ASSERT_TRUE(skinner->MouseState() & TSkinControl::msHover);
     f->Hide();
-    Pump(300);
-    EXPECT_FALSE(skinner->MouseState() & TSkinControl::msHover);
+    TestSupport::WaitFor([&] { return !hovered(); }, "the hover ended by the hiding");
     QTest::mouseMove(&other, QPoint(50, 50)); // the mouse is elsewhere when it opens again
     f->Show();
-    Pump(300);
+    Pump();
     EXPECT_FALSE(skinner->MouseState() & TSkinControl::msHover);
 }
 

@@ -93,9 +93,14 @@ protected:
 
     TWinSkinForm* Skinned(TForm* f)
     {
-        SkinFormTest::Pump(20);
-        TWinSkinForm* sf = Manager->FindForm(f->Window());
-        EXPECT_TRUE(sf && sf->State() == TWinSkinForm::stSkinned);
+        TWinSkinForm* sf = nullptr;
+        TestSupport::WaitFor(
+            [&] {
+                sf = Manager->FindForm(f->Window());
+                return sf && sf->State() == TWinSkinForm::stSkinned;
+            },
+            "the form skinned");
+        SkinFormTest::Pump();
         return sf;
     }
 

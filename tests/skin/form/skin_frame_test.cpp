@@ -78,10 +78,10 @@ TEST_F(SkinFrameFixture, AWindowSkinnedAgainWhileActiveDrawsTheActiveFrame)
     ASSERT_TRUE(Skinned(f));
     ASSERT_EQ(GetActiveWindow(), f->Window());
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     ASSERT_FALSE(Manager->FindForm(f->Window()));
     Data->SetActive(true);
-    Pump(400);
+    WaitForSwitch();
     TWinSkinForm* sf = Skinned(f);
     ASSERT_TRUE(sf);
     // Still the active window: no activation message came, yet it is painted active.
@@ -232,7 +232,7 @@ TEST_F(SkinFrameFixture, AMessageBoxRunningModallyKeepsRunningUnderItsSkinnedFra
                     QMessageBox::Yes | QMessageBox::No);
     bool framed = false;
     bool visible = false;
-    QTimer::singleShot(150, [&] {
+    TestSupport::WhenReady([&] { return IsSkinnedFrame(&box) && box.isVisible(); }, "the box shown in its frame", [&] {
         framed = IsSkinnedFrame(&box);
         visible = box.isVisible();
         box.button(QMessageBox::Yes)->click();

@@ -13,6 +13,7 @@
 #include "skin/skin_data.h"
 #include "skin/form/skin_form.h"
 #include "skin/form/skin_manager.h"
+#include "test_support.h"
 
 namespace {
 class SkinManage : public ::testing::Test {
@@ -150,8 +151,8 @@ TEST_F(SkinManage, AWindowShownWithTheSkinOnIsMappedFramelessAndFirstPaintsSkinn
     {
         TFirstShowWatch watch(form.Window());
         form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
-        QTest::qWait(100);
+        ASSERT_TRUE(TestSupport::WaitExposed(form.Window()));
+        TestSupport::WaitFor([&] { return watch.SkinnedAtFirstPaint.has_value(); }, "the form's first paint");
         EXPECT_EQ(watch.FramelessWhenMapped, std::optional<bool>(true));
         EXPECT_EQ(watch.SkinnedAtFirstPaint, std::optional<bool>(true));
     }
@@ -159,7 +160,10 @@ TEST_F(SkinManage, AWindowShownWithTheSkinOnIsMappedFramelessAndFirstPaintsSkinn
     QMessageBox box(QMessageBox::Information, QStringLiteral("Zpráva"), QStringLiteral("Text zprávy."),
                     QMessageBox::Ok);
     TFirstShowWatch watch(&box);
-    QTimer::singleShot(300, &box, [&] { box.accept(); });
+    QTimer::singleShot(0, &box, [&] {
+        TestSupport::WaitFor([&] { return watch.SkinnedAtFirstPaint.has_value(); }, "the message box's first paint");
+        box.accept();
+    });
     box.exec();
     EXPECT_EQ(watch.FramelessWhenMapped, std::optional<bool>(true));
     EXPECT_EQ(watch.SkinnedAtFirstPaint, std::optional<bool>(true));

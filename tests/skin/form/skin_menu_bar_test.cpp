@@ -13,6 +13,7 @@
 #include "skin/form/skin_menu_bar.h"
 #include "test_support.h"
 
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
 #include <QMouseEvent>
@@ -63,7 +64,7 @@ bool Has(const QImage& img, const TRect& r, QRgb colour)
 
 // Runs steps while menus open: each step gets the newly opened popup; after
 // the last one every menu is closed. A popup that should not open fails the
-// step that sees it. Gives up after a few seconds.
+// step that sees it. Gives up, failing, at the wait ceiling.
 class TMenuDriver {
 public:
     explicit TMenuDriver(std::vector<std::function<void(QMenu*)>> steps) : FSteps(std::move(steps))
@@ -73,12 +74,15 @@ public:
         FTimer.start();
     }
     std::vector<QMenu*> Opened;
+    // It has seen the last menu closed, so the same menu opened again counts anew.
+    bool SeesNoMenu() const { return !FShown; }
 
 private:
     void Tick()
     {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (++FTicks > 250) {
+        if (FGiveUp.hasExpired()) {
+            ADD_FAILURE() << "the menu driver gave up";
             EndMenu();
             FTimer.stop();
             return;
@@ -98,7 +102,7 @@ private:
     std::vector<std::function<void(QMenu*)>> FSteps;
     QTimer FTimer;
     QMenu* FShown = nullptr;
-    int FTicks = 0;
+    QDeadlineTimer FGiveUp{TestSupport::WaitCeilingMs()};
 };
 
 void Key(QMenu* menu, Qt::Key key)
@@ -200,7 +204,7 @@ TEST_F(SkinMenuBarTest, TheBarReplacesTheMenuAndUnskinningGivesItBackWithTheClie
     EXPECT_EQ(Button(sf, 2)->Caption, QStringLiteral("Jinak"));
 
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     EXPECT_FALSE(Manager->FindForm(w));
     ASSERT_NE(GetMenu(w), nullptr);
     EXPECT_TRUE(GetMenu(w)->isVisible());
@@ -288,19 +292,19 @@ TEST_F(SkinMenuBarTest, ItemsWithoutSubmenuActOnTheirReleaseAndADisabledItemPost
         TestSupport::MouseMove(w, away, Qt::LeftButton);
         EXPECT_EQ(command->State, TNCObject::stNormal);
         TestSupport::MouseRelease(w, away);
-        Pump(50);
+        Pump();
         EXPECT_EQ(Clicks, 0);
         EXPECT_EQ(command->State, TNCObject::stNormal);
     }
     // Pressed, taken away and brought back: the release on it runs the command once.
     TestSupport::MousePress(w, on);
-    Pump(50);
+    Pump();
     EXPECT_EQ(Clicks, 0); // not on the press
     TestSupport::MouseMove(w, QPoint(150, 150), Qt::LeftButton);
     TestSupport::MouseMove(w, on, Qt::LeftButton);
     EXPECT_EQ(command->State, TNCObject::stPressed);
     TestSupport::MouseRelease(w, on);
-    Pump(50);
+    Pump();
     EXPECT_EQ(Clicks, 1);
     EXPECT_FALSE(sf->Busy());
 
@@ -308,7 +312,7 @@ TEST_F(SkinMenuBarTest, ItemsWithoutSubmenuActOnTheirReleaseAndADisabledItemPost
     TMenuBtn* off = Button(sf, 2);
     const int before = rec.Count(WM_COMMAND, off->Command);
     sf->TrackMenuButton(off);
-    Pump(50);
+    Pump();
     EXPECT_EQ(rec.Count(WM_COMMAND, off->Command), before + 1);
     EXPECT_TRUE(nothing.Opened.empty());
     EXPECT_FALSE(sf->Busy());
@@ -348,9 +352,8 @@ TEST_F(SkinMenuBarTest, OpenSubmenuSwitchesByArrowsWithWrapAndByTheMouse)
         },
     });
     sf->TrackMenuButton(help);
-    for (int i = 0; i < 150 && driver.Opened.size() < 4; ++i)
-        Pump(30);
-    Pump(50);
+    TestSupport::WaitFor([&] { return driver.Opened.size() >= 4; }, "four menus opened in turn");
+    Pump();
     ASSERT_EQ(driver.Opened.size(), 4u);
     EXPECT_TRUE(busyWhileOpen);
     EXPECT_EQ(driver.Opened[0], help->SubMenu);
@@ -378,14 +381,13 @@ TEST_F(SkinMenuBarTest, AltLetterAndTheMenuKeyOpenButtons)
         TMenuDriver driver({[](QMenu*) { EndMenu(); }, [](QMenu*) { EndMenu(); }});
         // Alt+S through the form: a posted click on "Soubor".
         EXPECT_EQ(f->Perform(CM_DIALOGCHAR, 's', 0x20000000), 1);
-        for (int i = 0; i < 100 && driver.Opened.empty(); ++i)
-            Pump(30);
+        TestSupport::WaitFor([&] { return !driver.Opened.empty() && !sf->Busy(); }, "Alt+S opened and closed a menu");
         ASSERT_EQ(driver.Opened.size(), 1u);
         EXPECT_EQ(driver.Opened[0], Button(sf, 0)->SubMenu);
         // The menu key alone (SC_KEYMENU with no key) opens the first button.
-        Pump(50);
+        TestSupport::WaitFor([&] { return driver.SeesNoMenu(); }, "the driver saw the menu closed");
         SendMessage(f->Window(), WM_SYSCOMMAND, SC_KEYMENU, 0);
-        Pump(50);
+        TestSupport::WaitFor([&] { return driver.Opened.size() >= 2; }, "the menu key opened a menu");
         ASSERT_EQ(driver.Opened.size(), 2u);
         EXPECT_EQ(driver.Opened[1], Button(sf, 0)->SubMenu);
     }
@@ -397,7 +399,7 @@ TEST_F(SkinMenuBarTest, AltLetterAndTheMenuKeyOpenButtons)
         EndMenu();
     }});
     sf->TrackMenuButton(Button(sf, 0));
-    Pump(50);
+    Pump();
     ASSERT_EQ(rename.Opened.size(), 1u);
     EXPECT_EQ(Button(sf, 0)->Caption, QStringLiteral("&Dokument"));
     EXPECT_EQ(Button(sf, 0)->State, TNCObject::stNormal);
@@ -464,7 +466,7 @@ TEST_F(SkinMenuBarTest, AnOpenDropDownIsMarkedKnownByItsMenuAndItsHookIsTheManag
     const QImage* cache = nullptr;
     size_t hooks = 0;
     TMenuDriver driver({[&](QMenu* m) {
-        Pump(30);
+        Pump();
         if (TWinSkinPopMenu* popup = Manager->FindPopup(m)) {
             marked = popup->Mark();
             cache = &popup->CacheBitmap();
@@ -474,7 +476,7 @@ TEST_F(SkinMenuBarTest, AnOpenDropDownIsMarkedKnownByItsMenuAndItsHookIsTheManag
         EndMenu();
     }});
     sf->TrackMenuButton(Button(sf, 0));
-    Pump(50);
+    Pump();
     ASSERT_EQ(driver.Opened.size(), 1u);
     EXPECT_TRUE(marked);
     ASSERT_TRUE(cache);
@@ -504,7 +506,7 @@ TEST_F(SkinMenuBarTest, AChosenItemsCommandRunsWithItsBarButtonNoLongerPressed)
         Key(popup, Qt::Key_Return);
     }});
     sf->TrackMenuButton(Button(sf, 0));
-    Pump(50);
+    Pump();
     ASSERT_EQ(choose.Opened.size(), 1u);
     EXPECT_EQ(seenState, TNCObject::stNormal);
     EXPECT_FALSE(seenOpen);
@@ -522,7 +524,8 @@ TEST_F(SkinMenuBarTest, OwnerDrawnItemsShowTheMenuItemStrip)
     QRect first, second, separator;
     TMenuDriver driver({[&](QMenu* m) {
         // Shown, the menu has its first item selected.
-        Pump(50);
+        TestSupport::WaitFor([m] { return m->activeAction() == m->actions().front(); }, "the first item selected");
+        Pump();
         const QList<QAction*> actions = m->actions();
         first = m->actionGeometry(actions[0]);
         separator = m->actionGeometry(actions[1]);
@@ -531,7 +534,7 @@ TEST_F(SkinMenuBarTest, OwnerDrawnItemsShowTheMenuItemStrip)
         EndMenu();
     }});
     sf->TrackMenuButton(Button(sf, 0));
-    Pump(50);
+    Pump();
     ASSERT_FALSE(shot.isNull());
     // The items lie inside the menu's 3-pixel frame; where Qt puts them across
     // is found from the selected item's first pixel, which no other pixel has.
@@ -604,7 +607,7 @@ TEST_F(SkinMenuBarTest, ASkinThatCannotBeUsedLeavesFrameCaptionAndBarAsTheyWere)
         EXPECT_EQ(messages.Texts.size(), 1) << file.toStdString();
         EXPECT_EQ(messages.SameWhileOpen, 1) << file.toStdString();
         // The refresh and the reskin that a skin change schedules have run.
-        Pump(400);
+        WaitForSwitch();
         ASSERT_EQ(Manager->FindForm(f->Window()), sf);
         EXPECT_EQ(sf->State(), TWinSkinForm::stSkinned);
         ASSERT_TRUE(sf->MenuBar()) << file.toStdString();

@@ -189,7 +189,7 @@ TEST_F(SkinFormFixture, SkinDataChoice)
 TEST_F(SkinFormFixture, OnlyTheLastRequestWithin250MsReachesTheWindows)
 {
     TForm* f = MakeForm();
-    Pump(20);
+    WaitStarted(f->Window());
     TWinSkinForm* first = Manager->FindForm(f->Window());
     ASSERT_TRUE(first);
     ASSERT_EQ(Manager->SkinOnState(), 1);
@@ -199,9 +199,9 @@ TEST_F(SkinFormFixture, OnlyTheLastRequestWithin250MsReachesTheWindows)
     // Off then on: the tick skins all, the window keeps its one object.
     Data->SetActive(false);
     Data->SetActive(true);
-    Pump(100);
+    Pump();
     EXPECT_EQ(Manager->FindForm(f->Window()), first);
-    Pump(300);
+    WaitForSwitch();
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Manager->FindForm(f->Window()), first);
     EXPECT_TRUE(first->Installed());
@@ -211,19 +211,19 @@ TEST_F(SkinFormFixture, OnlyTheLastRequestWithin250MsReachesTheWindows)
     Data->SetActive(false);
     Data->SetActive(true);
     Data->SetActive(false);
-    Pump(400);
+    WaitForSwitch();
     EXPECT_EQ(changed, 2);
     EXPECT_TRUE(Manager->Forms().empty());
     EXPECT_EQ(SendMessage(f->Window(), WM_SKINQUERY), 0);
     // Activated again while off: not skinned.
     f->Hide();
     f->Show();
-    Pump(20);
+    Pump();
     EXPECT_FALSE(Manager->FindForm(f->Window()));
 
     // On again: every visible form of the screen list gets a new object.
     Data->SetActive(true);
-    Pump(400);
+    WaitForSwitch();
     TWinSkinForm* again = Manager->FindForm(f->Window());
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->Started());
@@ -243,7 +243,7 @@ TEST_F(SkinFormFixture, BeforeTheFirstActivationUnskinAllOnlyStopsSkinning)
     EXPECT_FALSE(m->TimerActive());
     EXPECT_FALSE(m->Running());
     TForm* f = MakeForm();
-    Pump(20);
+    Pump();
     EXPECT_EQ(m->SkinOnState(), 1);
     EXPECT_FALSE(m->FindForm(f->Window()));
 }
@@ -252,7 +252,8 @@ TEST_F(SkinFormFixture, ANewSkinFileReachesEveryOpenWindow)
 {
     TForm* a = MakeForm(bsSizeable, true, 300, 200);
     TForm* b = MakeForm(bsDialog, true, 240, 160);
-    Pump(20);
+    WaitStarted(a->Window());
+    WaitStarted(b->Window());
     TRect ca, cb;
     GetClientRect(a->Window(), ca);
     GetClientRect(b->Window(), cb);
@@ -277,7 +278,7 @@ TEST_F(SkinFormFixture, ANewSkinFileReachesEveryOpenWindow)
     }
     EXPECT_EQ(Manager->PendingAction(), TSkinManage::saReskin);
     EXPECT_EQ(changed, 0);
-    Pump(400);
+    WaitForSwitch();
     for (TForm* f : {a, b}) {
         TWinSkinForm* sf = Manager->FindForm(f->Window());
         ASSERT_TRUE(sf);
@@ -298,7 +299,7 @@ TEST_F(SkinFormFixture, WindowsGoingAwayAndTheManagerGoingLeaveNothingSubclassed
     auto* dialog = new QDialog;
     dialog->resize(200, 100);
     dialog->show();
-    Pump(20);
+    WaitStarted(dialog);
     TWinSkinForm* sf = Manager->FindForm(dialog);
     ASSERT_TRUE(sf);
     ASSERT_TRUE(sf->Started());
@@ -311,7 +312,7 @@ TEST_F(SkinFormFixture, WindowsGoingAwayAndTheManagerGoingLeaveNothingSubclassed
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 200, 100);
     form->Show();
-    Pump(20);
+    WaitStarted(form->Window());
     ASSERT_EQ(Manager->Forms().size(), 1u);
     form.reset();
     EXPECT_TRUE(Manager->Forms().empty());
@@ -321,7 +322,7 @@ TEST_F(SkinFormFixture, WindowsGoingAwayAndTheManagerGoingLeaveNothingSubclassed
     kept.resize(200, 100);
     const int before = TWindowBridge::Of(&kept)->SubclassCount();
     kept.show();
-    Pump(20);
+    WaitStarted(&kept);
     ASSERT_TRUE(Manager->FindForm(&kept));
     EXPECT_GT(TWindowBridge::Of(&kept)->SubclassCount(), before);
     FreeSkinManager();
@@ -378,7 +379,7 @@ TEST_F(SkinFormFixture, MDIParentAndChildrenByMessages)
     TRecorder rec(&child);
     SetWindowLong(&child, GWL_EXSTYLE, GetWindowLong(&child, GWL_EXSTYLE) | WS_EX_MDICHILD);
     child.showMaximized();
-    Pump(20);
+    WaitStarted(&child);
     TWinSkinForm* mdiChild = Manager->FindForm(&child);
     ASSERT_TRUE(mdiChild);
     ASSERT_TRUE(mdiChild->Started());
@@ -406,7 +407,8 @@ TEST_F(SkinFormFixture, QtsOwnDialogsAreSkinnedWhileTheyAreOpen)
     for (QDialog* dialog : std::initializer_list<QDialog*>{&file, &colour, &font}) {
         int skinned = -1;
         bool started = false;
-        QTimer::singleShot(300, dialog, [&] {
+        TestSupport::WhenReady([&] { return Manager->FindForm(dialog) && Manager->FindForm(dialog)->Started(); },
+                               "the dialog skinned and started", [&] {
             skinned = 0;
             for (TWinSkinForm* f : Manager->Forms())
                 skinned += f->Handle() == dialog;
