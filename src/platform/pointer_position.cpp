@@ -1,5 +1,7 @@
 #include "platform/pointer_position.h"
 
+#include "platform/application_filter.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -45,14 +47,7 @@ protected:
 QPointer<TPointerTracker> gTracker;
 } // namespace
 
-void InstallPointerTracking()
-{
-    if (gTracker || !qApp)
-        return;
-    gTracker = new TPointerTracker;
-    gTracker->setParent(qApp);
-    qApp->installEventFilter(gTracker);
-}
+void InstallPointerTracking() { InstallApplicationFilter(gTracker); }
 
 bool LastPointerPos(TPoint& p)
 {

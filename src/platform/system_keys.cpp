@@ -1,5 +1,6 @@
 #include "platform/system_keys.h"
 
+#include "platform/application_filter.h"
 #include "platform/messages.h"
 #include "platform/non_client.h"
 #include "platform/window_proc.h"
@@ -44,11 +45,4 @@ private:
 QPointer<TSystemKeys> gSystemKeys;
 } // namespace
 
-void InstallSystemKeys()
-{
-    if (gSystemKeys || !qApp)
-        return;
-    gSystemKeys = new TSystemKeys;
-    gSystemKeys->setParent(qApp);
-    qApp->installEventFilter(gSystemKeys);
-}
+void InstallSystemKeys() { InstallApplicationFilter(gSystemKeys); }

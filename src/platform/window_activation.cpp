@@ -1,5 +1,7 @@
 #include "platform/window_activation.h"
 
+#include "platform/application_filter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -121,11 +123,4 @@ private:
 QPointer<TActivationReturn> gActivationReturn;
 } // namespace
 
-void InstallActivationReturn()
-{
-    if (gActivationReturn || !qApp)
-        return;
-    gActivationReturn = new TActivationReturn;
-    gActivationReturn->setParent(qApp);
-    qApp->installEventFilter(gActivationReturn);
-}
+void InstallActivationReturn() { InstallApplicationFilter(gActivationReturn); }

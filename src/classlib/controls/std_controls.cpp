@@ -22,20 +22,6 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
     LayoutChanged(true);
 }
 
-void TLabel::SetFocusControl(TWinControl* c)
-{
-    FFocusControl = c;
-    if (c)
-        c->FreeNotification(this);
-}
-
-void TLabel::Notification(TComponent* component, TOperation operation)
-{
-    TGraphicControl::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FFocusControl)
-        FFocusControl = nullptr;
-}
-
 void TLabel::SetAutoSize(bool v)
 {
     if (v == FAutoSize)

@@ -2,6 +2,7 @@
 // Standard controls: labels, buttons, check boxes, radio buttons, edits,
 // memos, combo boxes and group boxes.
 
+#include "classlib/component_ref.h"
 #include "classlib/controls/control.h"
 #include "classlib/strings.h"
 
@@ -35,13 +36,12 @@ public:
     bool PlainText() const { return FPlainText; }
     void SetPlainText(bool v);
     TWinControl* FocusControl() const { return FFocusControl; }
-    void SetFocusControl(TWinControl* c);
+    void SetFocusControl(TWinControl* c) { FFocusControl = c; }
     // Sizes the label to its text now. A change of text, font or flags of a
     // label out of sight only marks the size as due: it is measured when the
     // bounds are next asked for or the label is painted, so a label set up in
     // several steps (or never shown) is measured once at most.
     void AdjustBounds();
-    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     void Paint() override;
@@ -68,7 +68,7 @@ private:
     bool FWordWrap = false;
     bool FShowAccelChar = true;
     bool FPlainText = false;
-    TWinControl* FFocusControl = nullptr;
+    TComponentRef<TWinControl> FFocusControl;
 };
 
 class TButton : public TWinControl {
