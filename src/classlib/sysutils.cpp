@@ -655,7 +655,16 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
         throw EFileError(why);
     QFile f;
     OpenFileForReading(f, fileName);
-    QByteArray bytes = f.read(std::min(f.size(), maxBytes));
+    // Read in place, so the buffer is the file's size and no larger.
+    QByteArray bytes(std::min(f.size(), maxBytes), Qt::Uninitialized);
+    qint64 have = 0;
+    while (have < bytes.size()) {
+        const qint64 got = f.read(bytes.data() + have, bytes.size() - have);
+        if (got <= 0)
+            break;
+        have += got;
+    }
+    bytes.truncate(have);
     // A file that grew past the limit since it was looked at is refused all the same.
     if (!f.atEnd())
         throw EFileError(TooLarge(fileName, f.size(), maxBytes));

@@ -16,6 +16,7 @@ void TQuickIni::LoadFromStream(const QByteArray& data)
 {
     FLines.clear();
     FSections.clear();
+    FSectionAt.clear();
     FKeys.clear();
     FIsSection.clear();
     QByteArray bytes = data;
@@ -42,8 +43,13 @@ void TQuickIni::LoadFromStream(const QByteArray& data)
         const bool section = IsSection(line);
         FIsSection.append(section);
         FKeys.append(section ? QString() : KeyOf(line));
-        if (section)
+        if (section) {
             FSections.append({line, static_cast<int>(FLines.size() - 1)});
+            // The first of sections of one name is the one read.
+            const QString folded = line.toCaseFolded();
+            if (!FSectionAt.contains(folded))
+                FSectionAt.insert(folded, static_cast<int>(FLines.size() - 1));
+        }
     }
 }
 
@@ -73,12 +79,8 @@ QString TQuickIni::ValueOf(const QString& line, const QString& key)
 
 int TQuickIni::FindSection(const QString& name) const
 {
-    const QString wanted = QLatin1Char('[') + name + QLatin1Char(']');
-    for (const auto& section : FSections) {
-        if (section.first.compare(wanted, Qt::CaseInsensitive) == 0)
-            return section.second;
-    }
-    return -1;
+    const auto it = FSectionAt.constFind((QLatin1Char('[') + name + QLatin1Char(']')).toCaseFolded());
+    return it == FSectionAt.cend() ? -1 : *it;
 }
 
 void TQuickIni::ReadSections(QStringList& list) const

@@ -2,6 +2,7 @@
 // Read-only INI parser for the skin description held in memory.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,6 +33,7 @@ public:
 private:
     QStringList FLines;
     QList<QPair<QString, int>> FSections;  // section line as kept, index in FLines
+    QHash<QString, int> FSectionAt;        // section line case-folded, index in FLines
     // Per line of FLines, found once at load: a skin reads hundreds of keys.
     QStringList FKeys;       // the key lowered, empty when the line has none
     QList<bool> FIsSection;

@@ -163,14 +163,26 @@ void TWinControl::ApplyFontToWidget()
 {
     if (!FWidget)
         return;
-    FWidget->setFont(FFont.ToQFont());
+    // A widget that already shows the font it would take from its parent is
+    // left alone: setting it resolves it again and spreads it to every child.
+    // A control with a font of its own keeps it set, or its parent's next
+    // font would spread over it.
+    const QFont font = FFont.ToQFont();
+    const bool follows = FParentFont && FParent;
+    if (FWidget->font() != font || (!follows && !FWidget->testAttribute(Qt::WA_SetFont)))
+        FWidget->setFont(font);
     QPalette pal = FWidget->palette();
     // The disabled group keeps the greyed text, so a disabled control looks disabled.
     const QColor color = ToQColor(FFont.Color());
+    bool same = true;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            pal.setColor(group, role, color);
-    FWidget->setPalette(pal);
+            if (pal.color(group, role) != color) {
+                pal.setColor(group, role, color);
+                same = false;
+            }
+    if (!same || !follows)
+        FWidget->setPalette(pal);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)

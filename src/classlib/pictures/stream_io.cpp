@@ -23,15 +23,21 @@ QByteArray ReadExact(QIODevice& stream, qint64 n)
     // A stream that knows its size tells us at once when the data is not there.
     if (!stream.isSequential() && stream.size() - stream.pos() < n)
         throw EReadError(QStringLiteral("Data nečekaně končí"));
-    QByteArray out;
+    // Read in place: a QByteArray read whole is allocated with room to grow,
+    // up to twice the picture, while the project is being opened.
     constexpr qint64 Chunk = 1 << 20;
-    while (out.size() < n) {
-        const qint64 want = std::min<qint64>(Chunk, n - out.size());
-        const QByteArray part = stream.read(want);
-        if (part.isEmpty())
+    QByteArray out(stream.isSequential() ? std::min(n, Chunk) : n, Qt::Uninitialized);
+    qint64 have = 0;
+    while (have < n) {
+        const qint64 want = std::min<qint64>(Chunk, n - have);
+        if (out.size() < have + want)
+            out.resize(have + want);
+        const qint64 got = stream.read(out.data() + have, want);
+        if (got <= 0)
             throw EReadError(QStringLiteral("Data nečekaně končí"));
-        out.append(part);
+        have += got;
     }
+    out.truncate(have);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "classlib/streaming/reader.h"
 
+#include "classlib/pictures/stream_io.h"
 #include "classlib/streaming/extended_float.h"
 #include "classlib/sysutils.h"
 
@@ -7,12 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-namespace {
-// Lengths are read in pieces so a lying length on a pipe cannot make us
-// allocate more than the device actually holds.
-constexpr int64_t kChunk = 1 << 20;
-} // namespace
 
 QString ValueTypeName(TValueType type)
 {
@@ -57,17 +52,7 @@ QByteArray TReader::ReadBytes(int64_t count)
         ReadError(QStringLiteral("Neplatný formát dat: záporná délka"));
     if (count == 0)
         return {};
-    if (!FStream.isSequential() && count > FStream.size() - FStream.pos())
-        ReadError(QStringLiteral("Data nečekaně končí"));
-    QByteArray out;
-    while (out.size() < count) {
-        const int64_t want = std::min<int64_t>(count - out.size(), kChunk);
-        const QByteArray piece = FStream.read(want);
-        if (piece.isEmpty())
-            ReadError(QStringLiteral("Data nečekaně končí"));
-        out.append(piece);
-    }
-    return out;
+    return PictureIO::ReadExact(FStream, count);
 }
 
 int32_t TReader::ReadInt32Raw()

@@ -130,15 +130,16 @@ QImage ToolGlyph(TToolGlyph glyph)
         p.setBrush(accent);
         p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(7, 8), QPointF(10, 11), QPointF(14, 7), QPointF(14, 13)}));
         break;
-    case tgText: {
-        QFont f(QStringLiteral("Liberation Serif"));
-        f.setPixelSize(15);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(ink);
-        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("T"));
+    case tgText:
+        // A "T" drawn, not typeset: a font loaded for one glyph slows the start.
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRect(QRectF(2, 2, 12, 2.5));
+        p.drawRect(QRectF(6.5, 2, 3, 12));
+        p.drawRect(QRectF(5, 12.5, 6, 1.5));
+        p.drawRect(QRectF(2, 2, 1.5, 4));
+        p.drawRect(QRectF(12.5, 2, 1.5, 4));
         break;
-    }
     case tgRound:
         p.setPen(QPen(ink, 1.4));
         p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 3.5, 3.5);
