@@ -7,7 +7,7 @@
 // own data folder, or the file named third). Each start is measured
 // alone: its wall time, the CPU of all its threads (its own rusage) and its
 // peak memory (VmHWM at the mark), against a bare Qt window started the same
-// way in the same run, offscreen and on an X server of the benchmark's own
+// way in the same run (and that window showing one line of text), offscreen and on an X server of the benchmark's own
 // (Xvfb, when there is one). Given an earlier build of the program, it is
 // started in turn with this one, so both are measured under the same load.
 // Usage: bench_startup [RUNS] [EARLIER_PROGRAM|-] [CATALOGUE]   (default 9 runs)
@@ -123,7 +123,11 @@ int main(int argc, char** argv)
     struct TCase {
         QString File, Home, Name;
     };
+    // The first two are the yardsticks: the bare window, and the bare window
+    // with one line of text (the font database and one font).
+    constexpr size_t Yardsticks = 2;
     const TCase cases[] = {{QString(), home.path(), "bare Qt window"},
+                           {QStringLiteral("text"), home.path(), "bare, with text"},
                            {empty, home.path(), "empty.tvk"},
                            {design, home.path(), "design.tvk"},
                            {empty, homeOff.path(), "empty.tvk, no skin"},
@@ -134,9 +138,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i)
         for (size_t d = 0; d < displays.size(); ++d)
             for (size_t c = 0; c < std::size(cases); ++c)
-                for (size_t p = 0; p < (c == 0 ? 1 : programs.size()); ++p) {
+                for (size_t p = 0; p < (c < Yardsticks ? 1 : programs.size()); ++p) {
                     const TCase& k = cases[c];
-                    const TStart s = c == 0 ? Measure(bare, {}, work.path(), displays[d], k.Home, "ready bare", QString())
+                    const TStart s = c < Yardsticks ? Measure(bare, c == 0 ? QStringList() : QStringList{k.File},
+                                                              work.path(), displays[d], k.Home, "ready bare", QString())
                                             : Measure(programs[p].Path, {k.File}, work.path(), displays[d], k.Home,
                                                       "ready FrmMain", k.File);
                     if (s.Ms < 0)
@@ -144,23 +149,24 @@ int main(int argc, char** argv)
                     series[{static_cast<int>(d), static_cast<int>(c), static_cast<int>(p)}].Add(s);
                 }
     std::printf("medians of %d runs; load %s\n", runs, LoadAverage().constData());
-    std::printf("%-10s %-20s %-8s %9s %9s %7s %9s %7s\n", "display", "start", "program", "wall ms", "CPU ms",
-                "x bare", "peak MB", "x bare");
+    std::printf("%-10s %-20s %-8s %9s %9s %7s %7s %9s %7s %7s\n", "display", "start", "program", "wall ms",
+                "CPU ms", "x bare", "x text", "peak MB", "x bare", "x text");
     for (size_t d = 0; d < displays.size(); ++d) {
         const char* where = displays[d].isEmpty() ? "offscreen" : "Xvfb";
         const TSeries& b = series[{static_cast<int>(d), 0, 0}];
+        const TSeries& t = series[{static_cast<int>(d), 1, 0}];
         const double bareCpu = Median(b.Cpu), barePeak = Median(b.Peak);
-        std::printf("%-10s %-20s %-8s %9.1f %9.1f %7s %9.1f %7s\n", where, "bare Qt window", "-", Median(b.Ms),
-                    bareCpu, "1.00", barePeak, "1.00");
-        for (size_t c = 1; c < std::size(cases); ++c)
-            for (size_t p = 0; p < programs.size(); ++p) {
+        const double textCpu = Median(t.Cpu), textPeak = Median(t.Peak);
+        for (size_t c = 0; c < std::size(cases); ++c)
+            for (size_t p = 0; p < (c < Yardsticks ? 1 : programs.size()); ++p) {
                 const TSeries& s = series[{static_cast<int>(d), static_cast<int>(c), static_cast<int>(p)}];
-                std::printf("%-10s %-20s %-8s %9.1f %9.1f %7.2f %9.1f %7.2f\n", where, qPrintable(cases[c].Name),
-                            qPrintable(programs[p].Name), Median(s.Ms), Median(s.Cpu), Median(s.Cpu) / bareCpu,
-                            Median(s.Peak), Median(s.Peak) / barePeak);
+                std::printf("%-10s %-20s %-8s %9.1f %9.1f %7.2f %7.2f %9.1f %7.2f %7.2f\n", where,
+                            qPrintable(cases[c].Name), c < Yardsticks ? "-" : qPrintable(programs[p].Name),
+                            Median(s.Ms), Median(s.Cpu), Median(s.Cpu) / bareCpu, Median(s.Cpu) / textCpu,
+                            Median(s.Peak), Median(s.Peak) / barePeak, Median(s.Peak) / textPeak);
             }
         if (programs.size() > 1)
-            for (size_t c = 1; c < std::size(cases); ++c) {
+            for (size_t c = Yardsticks; c < std::size(cases); ++c) {
                 const TSeries& now = series[{static_cast<int>(d), static_cast<int>(c), 0}];
                 const TSeries& then = series[{static_cast<int>(d), static_cast<int>(c), 1}];
                 std::printf("%-10s %-20s this/earlier in pairs: wall %.2f, CPU %.2f, peak %.2f\n", where,

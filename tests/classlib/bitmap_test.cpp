@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTemporaryFile>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -514,6 +515,15 @@ TEST(Bitmap, FramedDataHoldsSizeThenFile)
     b.ReadData(in);
     EXPECT_EQ(b.Image(), a.Image());
     EXPECT_EQ(in.read(4), QByteArray("next"));
+    // From a file as from bytes in memory.
+    QTemporaryFile fileIn;
+    ASSERT_TRUE(fileIn.open());
+    fileIn.write(data + QByteArray("next"));
+    fileIn.seek(0);
+    TBitmap c;
+    c.ReadData(fileIn);
+    EXPECT_EQ(c.Image(), a.Image());
+    EXPECT_EQ(fileIn.read(4), QByteArray("next"));
 
     // Size 0: an empty bitmap.
     TBitmap empty;

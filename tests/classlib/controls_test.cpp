@@ -373,6 +373,37 @@ TEST(Controls, DisabledControlsShowGreyedText)
     }
 }
 
+// A control shows its parent's font and colour until it is given its own,
+// even one that looks the same, which a later change of the parent's leaves.
+TEST(Controls, AControlKeepsItsOwnFontWhenItsParentsChanges)
+{
+    auto form = MakeShownForm();
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 200, 100);
+    auto* follows = new TEdit(form.get());
+    follows->SetParent(panel);
+    auto* own = new TEdit(form.get());
+    own->SetParent(panel);
+    own->Font()->Assign(panel->Font());
+    EXPECT_FALSE(own->ParentFont());
+    panel->Font()->SetName("Arial");
+    panel->Font()->SetSize(16);
+    panel->Font()->SetColor(clBlue);
+    auto shows = [](TWinControl* c, const TFont& f) {
+        const QWidget* w = c->Handle();
+        return w->font() == f.ToQFont() && w->palette().color(QPalette::Text) == ToQColor(f.Color());
+    };
+    TFont before;
+    before.Assign(own->Font());
+    EXPECT_TRUE(shows(follows, *panel->Font()));
+    EXPECT_TRUE(shows(own, before));
+    EXPECT_FALSE(shows(own, *panel->Font()));
+    // Following the parent again, it takes the parent's.
+    own->SetParentFont(true);
+    EXPECT_TRUE(shows(own, *panel->Font()));
+}
+
 TEST(Controls, KeysWithoutAVirtualKeyCodeReachTheControl)
 {
     // Letters of a national keyboard have no virtual-key code; a form with

@@ -174,15 +174,19 @@ void TWinControl::ApplyFontToWidget()
     QPalette pal = FWidget->palette();
     // The disabled group keeps the greyed text, so a disabled control looks disabled.
     const QColor color = ToQColor(FFont.Color());
-    bool same = true;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            if (pal.color(group, role) != color) {
-                pal.setColor(group, role, color);
-                same = false;
-            }
-    if (!same || !follows)
-        FWidget->setPalette(pal);
+    constexpr QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive};
+    constexpr QPalette::ColorRole roles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+    bool same = follows;
+    for (const QPalette::ColorGroup group : groups)
+        for (const QPalette::ColorRole role : roles)
+            same = same && pal.color(group, role) == color;
+    if (same)
+        return;
+    // Each colour set, even one already shown, so it is the control's own.
+    for (const QPalette::ColorGroup group : groups)
+        for (const QPalette::ColorRole role : roles)
+            pal.setColor(group, role, color);
+    FWidget->setPalette(pal);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)

@@ -35,11 +35,13 @@ QImage VectorTextGlyph()
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(15);
-    f.setBold(true);
+    // An outlined "A" drawn, not typeset: a font loaded for one glyph slows the start.
     QPainterPath path;
-    path.addText(QPointF(2, 14), f, QStringLiteral("A"));
+    path.addPolygon(QPolygonF({QPointF(1.5, 14.5), QPointF(6, 1.5), QPointF(10, 1.5), QPointF(14.5, 14.5),
+                               QPointF(11, 14.5), QPointF(10, 11.5), QPointF(6, 11.5), QPointF(5, 14.5)}));
+    path.closeSubpath();
+    path.addPolygon(QPolygonF({QPointF(6.8, 9), QPointF(9.2, 9), QPointF(8, 5)}));
+    path.closeSubpath();
     p.setPen(QPen(QColor(30, 50, 90), 1));
     p.setBrush(QColor(60, 130, 210));
     p.drawPath(path);
