@@ -380,21 +380,7 @@ bool TControl::EffectiveShowHint() const
 
 void TControl::SetCursor(TCursor c) { FCursor = c; }
 
-void TControl::SetPopupMenu(TPopupMenu* menu)
-{
-    // The link to a menu no longer ours stays: the menu may still name us as
-    // its popup component and must hear of our going.
-    FPopupMenu = menu;
-    if (menu)
-        menu->FreeNotification(this);
-}
-
-void TControl::Notification(TComponent* component, TOperation operation)
-{
-    TComponent::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FPopupMenu)
-        FPopupMenu = nullptr;
-}
+void TControl::SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
 
 TCustomForm* TControl::ParentForm() const
 {

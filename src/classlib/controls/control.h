@@ -5,6 +5,7 @@
 // children at absolute positions.
 
 #include "classlib/component.h"
+#include "classlib/component_ref.h"
 #include "classlib/graphics/canvas.h"
 #include "classlib/graphics/font.h"
 #include "platform/messages.h"
@@ -204,8 +205,6 @@ public:
     // Hit test in client coordinates (graphic controls receive the mouse where it is true).
     virtual bool HitTest(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
 
-    void Notification(TComponent* component, TOperation operation) override;
-
 protected:
     virtual void BoundsChanged() {}
     virtual void VisibleChanged();
@@ -252,7 +251,7 @@ protected:
     THelpType FHelpType = htContext;
     QString FHelpKeyword;
     int FHelpContext = 0;
-    TPopupMenu* FPopupMenu = nullptr;
+    TComponentRef<TPopupMenu> FPopupMenu;
     TBiDiMode FBiDiMode = bdLeftToRight;
     bool FParentBiDiMode = true;
     bool FClickEvents = true;  // mouse up inside after a down is a click

@@ -358,22 +358,8 @@ void TMainMenu::MenuChanged()
         SendMessage(FForm->Window(), CM_MENUCHANGED);
 }
 
-void TPopupMenu::SetPopupComponent(TComponent* c)
-{
-    FPopupComponent = c;
-    // The link stays when another takes its place: it may be the one that
-    // tells that component of our going (its PopupMenu).
-    if (c)
-        c->FreeNotification(this);
-}
-
-void TPopupMenu::Notification(TComponent* component, TOperation operation)
-{
-    TMenu::Notification(component, operation);
-    // An object freed by a command of its own menu.
-    if (operation == TOperation::opRemove && component == FPopupComponent)
-        FPopupComponent = nullptr;
-}
+// An object freed by a command of its own menu reads null here.
+void TPopupMenu::SetPopupComponent(TComponent* c) { FPopupComponent = c; }
 
 void TPopupMenu::Popup(int x, int y)
 {

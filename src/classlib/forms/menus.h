@@ -3,6 +3,7 @@
 // main menu of a form (shown as its menu bar) and popup menus.
 
 #include "classlib/component.h"
+#include "classlib/component_ref.h"
 #include "classlib/forms/form.h"
 
 #include <QPointer>
@@ -140,7 +141,6 @@ public:
 
     // Tests see what would be shown through this hook (the menu, the point) instead of a menu loop.
     static std::function<void(TPopupMenu*, int, int)> PopupHook;
-    void Notification(TComponent* component, TOperation operation) override;
 
     // A window set here measures and draws the items (WM_MEASUREITEM/WM_DRAWITEM) while shown.
     void SetOwnerDrawWindow(QWidget* window) { FOwnerDrawWindow = window; }
@@ -149,5 +149,5 @@ public:
 private:
     bool FAutoPopup = true;
     QPointer<QWidget> FOwnerDrawWindow;
-    TComponent* FPopupComponent = nullptr;
+    TComponentRef<TComponent> FPopupComponent;
 };
