@@ -5,7 +5,6 @@
 #include "classlib/pictures/stream_io.h"
 #include "classlib/sysutils.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 using namespace PictureIO;
@@ -197,17 +196,9 @@ void TBitmap::ReadData(QIODevice& stream)
         Assign(nullptr);
         return;
     }
-    // Bytes already in memory are decoded where they lie: a copy of a large
-    // picture would stand beside the project's own bytes while it opens.
-    if (auto* buffer = qobject_cast<QBuffer*>(&stream)) {
-        if (buffer->size() - buffer->pos() < size)
-            throw EReadError(QStringLiteral("Data nečekaně končí"));
-        const qint64 at = buffer->pos();
-        LoadBytes(QByteArray::fromRawData(buffer->data().constData() + at, size));
-        buffer->seek(at + size);
-        return;
-    }
-    LoadBytes(ReadExact(stream, size));
+    // Decoded where the bytes lie: a copy of a large picture would stand
+    // beside the project's own bytes while it opens.
+    LoadBytes(ReadExactTransient(stream, size));
 }
 
 void TBitmap::WriteData(QIODevice& stream)

@@ -2,6 +2,8 @@
 
 #include "classlib/sysutils.h"
 
+#include <QBuffer>
+
 namespace PictureIO {
 
 void PutLe16(QByteArray& out, uint16_t v)
@@ -39,6 +41,16 @@ QByteArray ReadExact(QIODevice& stream, qint64 n)
     }
     out.truncate(have);
     return out;
+}
+
+QByteArray ReadExactTransient(QIODevice& stream, qint64 n)
+{
+    auto* buffer = qobject_cast<QBuffer*>(&stream);
+    if (!buffer || n < 0 || buffer->size() - buffer->pos() < n)
+        return ReadExact(stream, n);
+    const qint64 at = buffer->pos();
+    buffer->seek(at + n);
+    return QByteArray::fromRawData(buffer->data().constData() + at, n);
 }
 
 uint32_t ReadU32(QIODevice& stream)

@@ -30,6 +30,10 @@ void PutLe32(QByteArray& out, uint32_t v);
 // Reads exactly n bytes or throws EReadError; memory grows only with the data
 // actually read, so a hostile length cannot make us allocate it up front.
 QByteArray ReadExact(QIODevice& stream, qint64 n);
+// ReadExact for a reader that decodes the bytes at once and keeps none of
+// them: bytes a QBuffer holds are handed over where they lie, not copied, and
+// stay valid only while the buffer's data does.
+QByteArray ReadExactTransient(QIODevice& stream, qint64 n);
 uint32_t ReadU32(QIODevice& stream);
 uint8_t ReadU8(QIODevice& stream);
 // Everything left in the stream.
