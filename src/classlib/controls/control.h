@@ -338,7 +338,6 @@ public:
     void BringControlsToFront(const std::vector<TControl*>& controls);
     // The topmost visible, enabled child at a client point (graphic ones only unless allowWin).
     TControl* ControlAtPos(int x, int y, bool allowDisabled = false, bool allowWinControls = false) const;
-    bool ContainsControl(const TControl* control) const;
     // A graphic child's area (client coordinates) shows something new: painted
     // at the next paint, or at once.
     void InvalidateArea(const QRegion& area);

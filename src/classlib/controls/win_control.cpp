@@ -401,11 +401,6 @@ void TWinControl::RemoveControl(TControl* control)
         Realign();
 }
 
-bool TWinControl::ContainsControl(const TControl* control) const
-{
-    return std::find(FControls.begin(), FControls.end(), control) != FControls.end();
-}
-
 void TWinControl::BringControlsToFront(const std::vector<TControl*>& controls)
 {
     // The order BringToFront of each in turn gives, in one pass: the others
