@@ -378,13 +378,9 @@ TEST(Controls, DisabledControlsShowGreyedText)
 TEST(Controls, AControlKeepsItsOwnFontWhenItsParentsChanges)
 {
     auto form = MakeShownForm();
-    auto* panel = new TPanel(form.get());
-    panel->SetParent(form.get());
-    panel->SetBounds(0, 0, 200, 100);
-    auto* follows = new TEdit(form.get());
-    follows->SetParent(panel);
-    auto* own = new TEdit(form.get());
-    own->SetParent(panel);
+    auto* panel = Placed(new TPanel(form.get()), "panel", form.get(), 0, 0, 200, 100);
+    auto* follows = Placed(new TEdit(form.get()), "follows", panel, 0, 0, 100, 21);
+    auto* own = Placed(new TEdit(form.get()), "own", panel, 0, 30, 100, 21);
     own->Font()->Assign(panel->Font());
     EXPECT_FALSE(own->ParentFont());
     panel->Font()->SetName("Arial");
