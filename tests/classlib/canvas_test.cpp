@@ -1,5 +1,6 @@
 #include "classlib/graphics/canvas.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,47 @@ TEST(Canvas, FillRectAndFrameRect)
     EXPECT_EQ(c.Pixel(5, 5), clBlack);
     EXPECT_EQ(c.Pixel(8, 8), clBlack);
     EXPECT_EQ(c.Pixel(6, 6), clWhite);
+}
+
+// A picture drawn one clip rectangle at a time shows the pixels one draw does.
+TEST(Canvas, APictureDrawnByClipRectanglesMatchesOneDraw)
+{
+    QImage picture(60, 40, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 4, y * 6, (x ^ y) & 0xff, 255));
+    QImage sharp = picture.scaled(120, 80);
+    sharp.setDevicePixelRatio(2);
+    const QRegion frame = QRegion(0, 0, 80, 60) - QRegion(10, 12, 50, 30);
+    const QRegion ring(QRect(5, 5, 50, 50), QRegion::Ellipse);
+    struct TCase {
+        const char* Name;
+        QRegion Clip; // none: no clip
+        QPoint At;
+        const QImage* Picture;
+    } cases[] = {
+        {"no clip", QRegion(), QPoint(3, 4), &picture},
+        {"one rectangle", QRegion(7, 2, 30, 25), QPoint(3, 4), &picture},
+        {"a frame", frame, QPoint(0, 0), &picture},
+        {"an ellipse, picture moved", ring, QPoint(11, -6), &picture},
+        {"two pixels a point", frame, QPoint(5, 5), &sharp},
+    };
+    for (const TCase& c : cases) {
+        QImage once(80, 60, QImage::Format_ARGB32_Premultiplied), byRects = once;
+        once.fill(Qt::gray);
+        byRects.fill(Qt::gray);
+        QPainter a(&once), b(&byRects);
+        if (!c.Clip.isEmpty()) {
+            a.setClipRegion(c.Clip);
+            b.setClipRegion(c.Clip);
+        }
+        a.drawImage(c.At, *c.Picture);
+        DrawImageByRects(b, c.At, *c.Picture);
+        EXPECT_EQ(b.clipRegion(), a.clipRegion()) << c.Name;
+        a.end();
+        b.end();
+        EXPECT_EQ(byRects, once) << c.Name;
+    }
 }
 
 TEST(Canvas, XorPenAndFocusRectUndoThemselves)

@@ -596,7 +596,7 @@ void TWinControl::PaintWidget(QPainter& painter, const QWidget* window)
     }
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), FKept->Picture);
+    DrawImageByRects(painter, QPoint(0, 0), FKept->Picture);
     painter.restore();
 }
 

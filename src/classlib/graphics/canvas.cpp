@@ -684,3 +684,27 @@ TRect TCanvas::ClipRect()
         return TRect(0, 0, FExternal->device()->width(), FExternal->device()->height());
     return TRect();
 }
+
+void DrawImageByRects(QPainter& p, QPoint pos, const QImage& image)
+{
+    if (!p.hasClipping()) {
+        p.drawImage(pos, image);
+        return;
+    }
+    // A shape of many rectangles (a ring: two a line) costs more drawn piece by
+    // piece than blended line by line.
+    constexpr int kMostPieces = 16;
+    const QRegion area = p.clipRegion();
+    if (area.rectCount() <= 1 || area.rectCount() > kMostPieces) {
+        p.drawImage(pos, image);
+        return;
+    }
+    const qreal ratio = image.devicePixelRatio();
+    p.save();
+    for (const QRect& r : area) {
+        const QRect from = r.translated(-pos);
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), image, QRectF(QPointF(from.topLeft()) * ratio, QSizeF(from.size()) * ratio));
+    }
+    p.restore();
+}
