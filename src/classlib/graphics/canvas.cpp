@@ -687,15 +687,12 @@ TRect TCanvas::ClipRect()
 
 void DrawImageByRects(QPainter& p, QPoint pos, const QImage& image)
 {
-    if (!p.hasClipping()) {
-        p.drawImage(pos, image);
-        return;
-    }
     // A shape of many rectangles (a ring: two a line) costs more drawn piece by
     // piece than blended line by line.
     constexpr int kMostPieces = 16;
-    const QRegion area = p.clipRegion();
-    if (area.rectCount() <= 1 || area.rectCount() > kMostPieces) {
+    const QRegion area = p.hasClipping() ? p.clipRegion() & QRectF(pos, image.deviceIndependentSize()).toAlignedRect()
+                                         : QRegion();
+    if (area.isEmpty() || area.rectCount() > kMostPieces) {
         p.drawImage(pos, image);
         return;
     }

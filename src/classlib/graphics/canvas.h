@@ -171,7 +171,7 @@ private:
 QPainter::CompositionMode PenModeToComposition(TPenMode mode);
 
 // Draws image at pos within the painter's clip, one rectangle of it at a time
-// when the clip is a few rectangles (a frame, a window's damage). Under such a
-// clip Qt blends a large picture span by span and wakes its thread pool to do
-// it; under one rectangle it copies.
+// when the clip over the picture is a few rectangles (a frame, a window's
+// damage). Under such a clip Qt blends a large picture span by span and wakes
+// its thread pool to do it; under one rectangle it copies.
 void DrawImageByRects(QPainter& p, QPoint pos, const QImage& image);

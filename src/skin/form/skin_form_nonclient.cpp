@@ -125,10 +125,7 @@ void TWinSkinForm::PaintBorderPart(int side, const TRect& rect, QPainter& dc)
     const QImage part = BorderPartBitmap(side, rect.Width(), rect.Height());
     if (part.isNull())
         return;
-    dc.save();
-    dc.setClipRect(rect.ToQRect(), Qt::IntersectClip);
     DrawImageByRects(dc, QPoint(rect.Left, rect.Top), part);
-    dc.restore();
     // The caption keeps the corners of the side parts.
     if (side == 1 || side == 2)
         FPartBitmaps[side - 1] = part;
