@@ -3,8 +3,7 @@
 #include "catalogue/cd_database.h"
 #include "classlib/forms/dialogs.h"
 #include "classlib/forms/message_box.h"
-#include "skin/form/skin_form.h"
-#include "skin/form/skin_manager.h"
+#include "skin/form/skin_form_fixture.h"
 #include "test_support.h"
 
 TMainWindowFixture::TMainWindowFixture()
@@ -41,18 +40,9 @@ void TMainWindowFixture::ShowWindow(const QString& startFile)
 
 bool WaitSkinned(QWidget* window)
 {
-    const bool skinned = TestSupport::WaitFor(
-        [window] {
-            TWinSkinForm* sf = SkinManager() ? SkinManager()->FindForm(window) : nullptr;
-            return sf && sf->Started();
-        },
-        "the window skinned");
-    WaitForSkinSwitch();
+    const bool skinned = SkinFormTest::WaitStarted(window) != nullptr;
+    SkinFormTest::WaitForSwitch();
     return skinned;
 }
 
-void WaitForSkinSwitch()
-{
-    TestSupport::WaitFor([] { return !SkinManager() || !SkinManager()->TimerActive(); }, "the skin switch done");
-    TestSupport::Pump();
-}
+void WaitForSkinSwitch() { SkinFormTest::WaitForSwitch(); }

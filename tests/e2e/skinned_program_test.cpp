@@ -27,7 +27,7 @@
 #include "designer/forms/frm_start.h"
 #include "designer/forms/frm_vlastnosti_img.h"
 #include "designer/main/frm_main.h"
-#include "skin/form/skin_form.h"
+#include "skin/form/skin_form_fixture.h"
 #include "skin/form/skin_manager.h"
 #include "classlib/controls/std_controls.h"
 #include "classlib/inifiles.h"
@@ -191,13 +191,8 @@ TEST(SkinnedProgram, NoWindowOfTheProgramPaintsWhileItSitsIdle)
         TestSupport::WaitFor([&] { return foldersToRead <= 0; }, "the folder trees read");
         TestSupport::WaitIdle();
         ASSERT_TRUE(SkinManager());
-        TestSupport::WaitFor(
-            [&] {
-                return std::all_of(windows.begin(), windows.end(), [](const auto& w) {
-                    return SkinManager()->FindForm(w->Window()) && SkinManager()->FindForm(w->Window())->Started();
-                });
-            },
-            "every window skinned");
+        for (const auto& w : windows)
+            SkinFormTest::WaitStarted(w->Window());
         std::map<QWidget*, QString> names{{main.Window(), main.Name()}};
         for (const auto& w : windows) {
             names[w->Window()] = w->Name();
