@@ -7,9 +7,10 @@
 // own data folder, or the file named third). Each start is measured
 // alone: its wall time, the CPU of all its threads (its own rusage) and its
 // peak memory (VmHWM at the mark), against a bare Qt window started the same
-// way in the same run (and that window showing one line of text), offscreen and on an X server of the benchmark's own
-// (Xvfb, when there is one). Given an earlier build of the program, it is
-// started in turn with this one, so both are measured under the same load.
+// way in the same run (and that window showing one line of text), offscreen
+// and on an X server of the benchmark's own (Xvfb, when there is one). Given
+// an earlier build of the program, it is started in turn with this one, so
+// both are measured under the same load.
 // Usage: bench_startup [RUNS] [EARLIER_PROGRAM|-] [CATALOGUE]   (default 9 runs)
 #include "catalogue/cd_database.h"
 #include "catalogue/db_connection.h"

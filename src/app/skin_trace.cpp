@@ -71,10 +71,13 @@ private:
 
     QSet<QString> FSeen;
 };
+// A switch of the skin is on its way to the windows.
+bool SwitchUnderWay() { return SkinManager() && SkinManager()->TimerActive(); }
+
 // "skin off done" once the switch has reached the windows.
 void ReportSwitchDone()
 {
-    if (SkinManager() && SkinManager()->TimerActive()) {
+    if (SwitchUnderWay()) {
         QTimer::singleShot(10, ReportSwitchDone);
         return;
     }
@@ -94,7 +97,7 @@ void InstallSkinTrace(TSkinData* skin)
             };
     }
     // A run ended from outside lets a switch of the skin reach its windows first.
-    HoldProgramEnd([] { return SkinManager() && SkinManager()->TimerActive(); });
+    HoldProgramEnd(SwitchUnderWay);
     bool ok = false;
     const int ms = qEnvironmentVariable("TESSAVIK_SKIN_OFF_AFTER").toInt(&ok);
     if (skin && ok && ms > 0) {
