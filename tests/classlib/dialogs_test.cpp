@@ -404,6 +404,17 @@ TEST(MessageBox, AFilesPathIsNeverBrokenAtAHyphenOrASlash)
     EXPECT_GT(quoted.count(QChar(0x2060)), 5);
 }
 
+namespace {
+// Escape on the next modal dialog once it has the keyboard (a file dialog
+// opening the first time takes a while).
+void EscapeTheNextDialog()
+{
+    TestSupport::WhenModalActive([](QWidget* dlg) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
+    });
+}
+} // namespace
+
 // Without a window manager nothing activates the window a dialog was opened
 // over once the dialog goes: keys would go nowhere until a click.
 TEST(ModalDialogs, EscapeGivesTheWindowThatHadTheKeyboardItsActivationBack)
@@ -413,21 +424,16 @@ TEST(ModalDialogs, EscapeGivesTheWindowThatHadTheKeyboardItsActivationBack)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_EQ(QApplication::activeWindow(), &window);
-    auto escapeOnTheDialog = [] {
-        TestSupport::WhenModalActive([](QWidget* dlg) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
-        });
-    };
     const auto keyboardBack = [&] {
         TestSupport::WaitFor([&] { return QApplication::activeWindow() == &window; }, "the keyboard back in the window");
     };
     for (int round = 0; round < 2; ++round) {
         TFontDialog font(nullptr);
-        escapeOnTheDialog();
+        EscapeTheNextDialog();
         EXPECT_FALSE(font.Execute());
         keyboardBack();
 
-        escapeOnTheDialog();
+        EscapeTheNextDialog();
         EXPECT_EQ(ShowMessageBox(&window, QStringLiteral("Otázka"), QStringLiteral("Tessavik"), MB_OKCANCEL),
                   IDCANCEL);
         keyboardBack();
@@ -446,15 +452,6 @@ struct TFrmKeys : TForm {
     }
     TEdit* Edit = nullptr;
 };
-
-// Escape on the next modal dialog once it has the keyboard (a file dialog
-// opening the first time takes a while).
-void EscapeTheNextDialog()
-{
-    TestSupport::WhenModalActive([](QWidget* dlg) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Escape);
-    });
-}
 
 bool HasTheKeyboard(TFrmKeys& form)
 {
