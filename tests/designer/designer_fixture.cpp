@@ -44,5 +44,3 @@ bool WaitSkinned(QWidget* window)
     SkinFormTest::WaitForSwitch();
     return skinned;
 }
-
-void WaitForSkinSwitch() { SkinFormTest::WaitForSwitch(); }

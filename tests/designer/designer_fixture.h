@@ -23,10 +23,9 @@ private:
     QByteArray FOldData;
 };
 
-// Lets the skin manager's pending switch (its timer) run and what it posted.
-void WaitForSkinSwitch();
-// The same, once the window has its started skinned form (by the switch or
-// by its activation); true when it has.
+// Waits for the window's started skinned form (by the switch or by its
+// activation), then lets the skin manager's pending switch run; true when the
+// window has the form.
 bool WaitSkinned(QWidget* window);
 
 // Counts the opens of one file while it lives, through the kernel's file

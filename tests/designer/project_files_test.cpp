@@ -13,6 +13,7 @@
 #include "classlib/sysutils.h"
 #include "designer/objects/circ_text_image.h"
 #include "designer/objects/text_image.h"
+#include "skin/form/skin_form_fixture.h"
 #include "skin/form/skin_manager.h"
 #include "skin/skin_data.h"
 #include "test_support.h"
@@ -909,7 +910,7 @@ TEST_F(ProjectFiles, TheSavedBytesDoNotDependOnTheSkin)
     for (const QString skin : {"", "mxskin20.skn", "zelena.skn", "grafit.skn", ""}) {
         const QString under = skin.isEmpty() ? QStringLiteral("bez vzhledu") : skin;
         Main()->SkinData1->SetActive(false);
-        WaitForSkinSwitch();
+        SkinFormTest::WaitForSwitch();
         if (!skin.isEmpty()) {
             Main()->SkinData1->SetSkinFile(TestSupport::BinDir() + "/skiny/" + skin);
             ASSERT_TRUE(Main()->SkinData1->SkinRead()) << skin.toStdString();
@@ -920,12 +921,12 @@ TEST_F(ProjectFiles, TheSavedBytesDoNotDependOnTheSkin)
         // The parameters made before the skin came, then a template chosen under it.
         save(under + " (dřívější šablona)");
         chooseTemplate();
-        WaitForSkinSwitch();
+        SkinFormTest::WaitForSwitch();
         save(under);
     }
     EXPECT_TRUE(differing.isEmpty()) << differing.join(", ").toStdString();
     Main()->SkinData1->SetActive(false);
-    WaitForSkinSwitch();
+    SkinFormTest::WaitForSwitch();
 }
 
 TEST_F(ProjectFiles, AProjectOrStyleTooLargeOrNoPlainFileIsRefusedNamingItBeforeReading)

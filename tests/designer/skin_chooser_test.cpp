@@ -9,6 +9,7 @@
 #include "classlib/pictures/picture.h"
 #include "classlib/sysutils.h"
 #include "designer/forms/frm_skin_chooser.h"
+#include "skin/form/skin_form_fixture.h"
 #include "skin/form/skin_form.h"
 #include "skin/form/skin_manager.h"
 #include "skin/skin_data.h"
@@ -379,7 +380,7 @@ TEST_F(SkinChooser, ASkinWhoseWindowsWouldBeBlankIsReportedNotAppliedAndNotStore
         // change schedules the frame is drawn as before.
         EXPECT_EQ(TestSupport::ReadFile(settings), stored) << file.toStdString();
         EXPECT_EQ(skin->SkinFile(), FStart + "/skiny/zelena.skn");
-        WaitForSkinSwitch();
+        SkinFormTest::WaitForSwitch();
         ASSERT_EQ(SkinManager()->FindForm(m->Window()), sf);
         EXPECT_EQ(sf->State(), TWinSkinForm::stSkinned);
         const QImage after = m->Window()->grab().toImage();

@@ -2,6 +2,7 @@
 #include "surface_input.h"
 
 #include "classlib/pictures/bitmap.h"
+#include "skin/form/skin_form_fixture.h"
 #include "skin/form/skin_manager.h"
 #include "test_support.h"
 
@@ -254,7 +255,7 @@ TEST(Surface, GuidesKeepTheirRedAndBlueUnderTheSkinFromTheFirstToggle)
         m->SkinData1->SetSkinFile(TestSupport::BinDir() + "/skiny/" + skin);
         ASSERT_TRUE(m->SkinData1->SkinRead()) << skin;
         m->SkinData1->SetActive(false);
-        WaitForSkinSwitch();
+        SkinFormTest::WaitForSwitch();
         m->SkinData1->SetActive(true);
         WaitSkinned(m->Window());
         ASSERT_NE(SkinManager()->FindForm(m->Window()), nullptr) << skin;
@@ -280,7 +281,7 @@ TEST(Surface, GuidesKeepTheirRedAndBlueUnderTheSkinFromTheFirstToggle)
         EXPECT_EQ(s.pixelColor(0, 229), QColor(Qt::blue)) << skin;
         EXPECT_EQ(s.pixelColor(m->PNLCD->Width() / 2, 40), QColor(Qt::red)) << skin;
         m->SkinData1->SetActive(false);
-        WaitForSkinSwitch();
+        SkinFormTest::WaitForSwitch();
     }
 }
 

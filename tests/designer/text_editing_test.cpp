@@ -7,6 +7,7 @@
 #include "classlib/pictures/picture.h"
 #include "platform/messages.h"
 #include "platform/non_client.h"
+#include "skin/form/skin_form_fixture.h"
 #include "skin/skin_data.h"
 
 #include <QApplication>
@@ -352,7 +353,7 @@ TEST(TextEditing, TheTextPopupOpensAtThePointerWithAndWithoutTheSkin)
         SCOPED_TRACE(skinned ? "skinned" : "plain");
         m->SkinData1->SetActive(skinned);
         QApplication::setActiveWindow(m->Window());
-        WaitForSkinSwitch();
+        SkinFormTest::WaitForSwitch();
         ASSERT_EQ(NonClientInsets(m->Window()).top() > 0, skinned);
         for (TControl* object : {static_cast<TControl*>(text), shape}) {
             SCOPED_TRACE(object->ClassName().toStdString());
@@ -379,7 +380,7 @@ TEST(TextEditing, TheTextPopupOpensAtThePointerWithAndWithoutTheSkin)
     }
     // Switched off again before the window goes, as the other tests have it.
     m->SkinData1->SetActive(false);
-    WaitForSkinSwitch();
+    SkinFormTest::WaitForSwitch();
 }
 
 TEST(TextEditing, TheFontCommandOpensOnTheTextsFontAndOkKeepsIt)
